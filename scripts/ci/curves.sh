@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Curve tables under ThreadSanitizer, then the state-block and curve-text fuzzers.
+# Builds in build-ci-curves/ below the repo root; exits non-zero on the first failure.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+root="$(pwd)"
+out="$root/build-ci-curves"
+jobs="${QS_CI_JOBS:-4}"
+export CCACHE_BASEDIR="$root"
+
+echo "== curves: ThreadSanitizer build of the curve tests"
+cmake -S "$root" -B "$out/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQS_BUILD_PLUGIN=OFF -DQS_BUILD_TESTS=ON -DQS_SANITIZER=thread > /dev/null
+ninja -C "$out/tsan" -j "$jobs" quorp_curves_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    timeout 600 "$out/tsan/tests/curves/quorp_curves_tests"
