@@ -1,0 +1,5 @@
+find_program(QS_CCACHE ccache)
+if(QS_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${QS_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${QS_CCACHE})
+endif()

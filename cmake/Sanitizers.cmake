@@ -1,0 +1,8 @@
+if(QS_SANITIZER)
+    set(qs_sanitizer_flags -fsanitize=${QS_SANITIZER} -fno-omit-frame-pointer)
+    if(QS_SANITIZER STREQUAL "address")
+        list(APPEND qs_sanitizer_flags -fsanitize=undefined -fno-sanitize-recover=undefined)
+    endif()
+    add_compile_options(${qs_sanitizer_flags})
+    add_link_options(${qs_sanitizer_flags})
+endif()
