@@ -1,0 +1,32 @@
+#pragma once
+
+#include "processor/engine/Biquad.h"
+
+/** A fourth-order Linkwitz-Riley split: two Butterworth low-pass sections in series and two
+    Butterworth high-pass sections in series at one cutoff. Each section computes in double
+    from a float input and hands its output on rounded to float; that rounding is part of the
+    sound and must not be optimised away.
+*/
+struct Lr4Crossover
+{
+    Biquad lowPass1, lowPass2, highPass1, highPass2;
+    double cachedCutoff = -1.0;
+    double cachedSampleRate = 0.0;
+
+    /** Recomputes the coefficients only when the cutoff or the rate differ from the cached
+        ones; the filter states are kept. Returns true when it recomputed.
+    */
+    bool setCutoff (double cutoffHz, double sampleRate) noexcept;
+
+    void resetState() noexcept;
+
+    float lowPass (float u) noexcept
+    {
+        return (float) lowPass2.process ((float) lowPass1.process (u));
+    }
+
+    float highPass (float u) noexcept
+    {
+        return (float) highPass2.process ((float) highPass1.process (u));
+    }
+};
