@@ -8,11 +8,36 @@
 */
 struct EngineParams
 {
-    enum Source : std::int32_t { sourceSidechain = 0, sourceMidi = 1, sourceTempo = 2, sourceSidechainOrMidi = 3 };
-    enum DetectionMode : std::int32_t { detectTransient = 0, detectSustained = 1 };
-    enum StereoMode : std::int32_t { stereoBoth = 0, stereoMid = 1, stereoSide = 2 };
-    enum Solo : std::int32_t { soloOff = 0, soloLow = 1, soloMid = 2, soloHigh = 3 };
-    enum RingCarrier : std::int32_t { carrierSidechain = 0, carrierRectified = 1 };
+    enum Source : std::int32_t
+    {
+        sourceSidechain = 0,
+        sourceMidi = 1,
+        sourceTempo = 2,
+        sourceSidechainOrMidi = 3
+    };
+    enum DetectionMode : std::int32_t
+    {
+        detectTransient = 0,
+        detectSustained = 1
+    };
+    enum StereoMode : std::int32_t
+    {
+        stereoBoth = 0,
+        stereoMid = 1,
+        stereoSide = 2
+    };
+    enum Solo : std::int32_t
+    {
+        soloOff = 0,
+        soloLow = 1,
+        soloMid = 2,
+        soloHigh = 3
+    };
+    enum RingCarrier : std::int32_t
+    {
+        carrierSidechain = 0,
+        carrierRectified = 1
+    };
 
     bool bypass = false;
     std::int32_t source = sourceSidechain;
@@ -30,8 +55,8 @@ struct EngineParams
     bool multiband = false;
     float xLow = 120.0f;   // Hz
     float xHigh = 3000.0f; // Hz
-    float depth[4] { 1.0f, 1.0f, 1.0f, 1.0f };
-    float morph[4] { 0.0f, 0.0f, 0.0f, 0.0f };
+    float depth[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
+    float morph[4]{ 0.0f, 0.0f, 0.0f, 0.0f };
     std::int32_t lookaheadSamples = 0;
     std::int32_t preDuckSamples = 0;
     float smooth = 1.25f; // ms
@@ -43,7 +68,7 @@ struct EngineParams
     bool duckOn = true;
     bool ringOn = false;
     std::int32_t ringCarrier = carrierRectified;
-    float ringDepth[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float ringDepth[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
     float ringEnv = 1.0f;
     float ringBias = 0.0f;
     float ringTone = 20000.0f; // Hz

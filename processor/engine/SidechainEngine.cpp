@@ -85,8 +85,7 @@ void SidechainEngine::updateParameters (const EngineParams& params) noexcept
         highSplit[channel].setCutoff (highCrossoverHz, sampleRate);
     }
 
-    toneCoefficient = (float) (1.0 - std::exp (-2.0 * std::numbers::pi
-                                               * std::min ((double) params.ringTone, 0.45 * sampleRate) / sampleRate));
+    toneCoefficient = (float) (1.0 - std::exp (-2.0 * std::numbers::pi * std::min ((double) params.ringTone, 0.45 * sampleRate) / sampleRate));
 
     if (params.smooth != cachedSmooth)
     {
@@ -99,8 +98,7 @@ void SidechainEngine::updateParameters (const EngineParams& params) noexcept
         {
             bandGainSmoothers[band].coefFalling = fallMs > 0.0 ? (float) std::exp (-1.0 / (fallMs * 0.001 * sampleRate)) : 0.0f;
             bandGainSmoothers[band].coefRising = riseMs > 0.0 ? (float) std::exp (-1.0 / (riseMs * 0.001 * sampleRate)) : 0.0f;
-            ringAmountSmoothers[band].coefFalling = ringAmountSmoothers[band].coefRising
-                = (float) std::exp (-1.0 / (ringMs * 0.001 * sampleRate));
+            ringAmountSmoothers[band].coefFalling = ringAmountSmoothers[band].coefRising = (float) std::exp (-1.0 / (ringMs * 0.001 * sampleRate));
         }
 
         cachedSmooth = params.smooth;

@@ -74,9 +74,9 @@ private:
         int numNoteOnOffsets = 0;
         int noteIndex = 0;
 
-        const float* duckA[4] {};
-        const float* duckB[4] {};
-        const float* ring[4] {};
+        const float* duckA[4]{};
+        const float* duckB[4]{};
+        const float* ring[4]{};
 
         bool barMode = false;
         double barPhase = 0.0;
@@ -167,10 +167,10 @@ private:
     OnePoleSmoother ringAmountSmoothers[4];
     float carrierPeak = 0.0f;
     float carrierPeakDecay = 0.9995f;
-    float toneStates[4][2] {};
+    float toneStates[4][2]{};
     float toneCoefficient = 1.0f;
     std::int32_t countdown = 0;
     std::int32_t rampLength = 0;
-    float keptGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
-    float targetGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float keptGains[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
+    float targetGains[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
 };

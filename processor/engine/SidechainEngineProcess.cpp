@@ -6,51 +6,51 @@
 
 namespace
 {
-    constexpr int numBands = 4;
-    constexpr int lastTableEntry = CurveTable::size - 1;
+constexpr int numBands = 4;
+constexpr int lastTableEntry = CurveTable::size - 1;
 
-    float sidechainMono (const float* const* sidechain, int numSidechainChannels, int i) noexcept
-    {
-        float mono = 0.0f;
+float sidechainMono (const float* const* sidechain, int numSidechainChannels, int i) noexcept
+{
+    float mono = 0.0f;
 
-        if (numSidechainChannels == 1)
-            mono = sidechain[0][i];
-        else if (numSidechainChannels >= 2)
-            mono = (sidechain[0][i] + sidechain[1][i]) * 0.5f;
+    if (numSidechainChannels == 1)
+        mono = sidechain[0][i];
+    else if (numSidechainChannels >= 2)
+        mono = (sidechain[0][i] + sidechain[1][i]) * 0.5f;
 
-        // One bad sample from the host must not poison the detector or the ring carrier.
-        return std::isfinite (mono) ? mono : 0.0f;
-    }
-
-    // A double position to a column; NaN and overflow land on the ends instead of being
-    // undefined when converted.
-    int toColumn (double column) noexcept
-    {
-        if (! (column >= 0.0))
-            return 0;
-
-        if (column >= (double) (ScopeData::numColumns - 1))
-            return ScopeData::numColumns - 1;
-
-        return (int) column;
-    }
-
-    std::int32_t toSamplesPerBar (double samples) noexcept
-    {
-        if (! (samples >= 2.0))
-            return 1;
-
-        if (samples >= (double) std::numeric_limits<std::int32_t>::max())
-            return std::numeric_limits<std::int32_t>::max();
-
-        return (std::int32_t) samples;
-    }
-
-    bool processesBand (std::int32_t solo, int band) noexcept
-    {
-        return solo == EngineParams::soloOff || solo == band;
-    }
+    // One bad sample from the host must not poison the detector or the ring carrier.
+    return std::isfinite (mono) ? mono : 0.0f;
 }
+
+// A double position to a column; NaN and overflow land on the ends instead of being
+// undefined when converted.
+int toColumn (double column) noexcept
+{
+    if (!(column >= 0.0))
+        return 0;
+
+    if (column >= (double) (ScopeData::numColumns - 1))
+        return ScopeData::numColumns - 1;
+
+    return (int) column;
+}
+
+std::int32_t toSamplesPerBar (double samples) noexcept
+{
+    if (!(samples >= 2.0))
+        return 1;
+
+    if (samples >= (double) std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+
+    return (std::int32_t) samples;
+}
+
+bool processesBand (std::int32_t solo, int band) noexcept
+{
+    return solo == EngineParams::soloOff || solo == band;
+}
+} // namespace
 
 //==============================================================================
 void SidechainEngine::process (float* const* channels, int numChannels,
@@ -91,8 +91,8 @@ void SidechainEngine::process (float* const* channels, int numChannels,
         const auto delayed = readDelayLines (block, inLeft, inRight, sc);
         const float carrier = ringCarrier (block, delayed.sidechain);
 
-        StereoPair wet { delayed.left, delayed.right };
-        StereoPair dry { delayed.left, delayed.right };
+        StereoPair wet{ delayed.left, delayed.right };
+        StereoPair dry{ delayed.left, delayed.right };
         const float ringAmount = params.multiband
                                      ? processThreeBands (block, carrier, dry, wet, dry)
                                      : processFullBand (block, carrier, dry, wet);
@@ -122,7 +122,7 @@ SidechainEngine::Block SidechainEngine::makeBlock (const EngineParams& params, c
                                                    int numSidechainChannels, const int* noteOnOffsets,
                                                    int numNoteOnOffsets, bool notesHeld) noexcept
 {
-    Block block { params };
+    Block block{ params };
 
     const auto source = params.source;
     block.detectionRuns = (source == EngineParams::sourceSidechain || source == EngineParams::sourceSidechainOrMidi)
@@ -248,7 +248,7 @@ bool SidechainEngine::tempoGridFires (const Block& block, int sampleIndex) noexc
     const double step = std::floor (position / rate + 1e-9);
 
     // A position or step the grid cannot count (a host sending nonsense) pauses the grid.
-    if (! (std::abs (step) < 9.0e18))
+    if (!(std::abs (step) < 9.0e18))
     {
         lastGridIndex = -1;
         return false;
@@ -281,7 +281,7 @@ void SidechainEngine::respondToTrigger (const Block& block, Trigger trigger) noe
     {
         --countdown;
     }
-    else if (! idle)
+    else if (!idle)
     {
         phase = std::min (phase + block.phaseStep, 1.0);
     }
@@ -294,7 +294,7 @@ void SidechainEngine::respondToTrigger (const Block& block, Trigger trigger) noe
     }
 
     // An open gate holds the curve at its sustain position.
-    if (trigger.gate && ! idle && countdown == 0)
+    if (trigger.gate && !idle && countdown == 0)
         phase = std::min (block.sustainPosition, phase);
 }
 
@@ -339,7 +339,7 @@ float SidechainEngine::duckTarget (const Block& block, int band) const noexcept
 
 float SidechainEngine::updateDuckGains (const Block& block) noexcept
 {
-    if (! block.params.multiband)
+    if (!block.params.multiband)
     {
         targetGains[0] = duckTarget (block, 0);
         return bandGainSmoothers[0].step (targetGains[0]);
@@ -373,7 +373,8 @@ SidechainEngine::DelayedSamples SidechainEngine::readDelayLines (const Block& bl
         crossfadeRemaining = crossfadeLength;
     }
 
-    const auto wrap = [this] (std::int32_t position) { return position < 0 ? position + delayLength : position; };
+    const auto wrap = [this] (std::int32_t position)
+    { return position < 0 ? position + delayLength : position; };
     const std::int32_t r1 = wrap (writeIndex - currentDelay);
     std::int32_t r2 = r1;
     float t = 0.0f;
@@ -418,7 +419,7 @@ float SidechainEngine::ringCarrier (const Block& block, float delayedSidechain) 
 {
     const auto& params = block.params;
 
-    if (! params.ringOn)
+    if (!params.ringOn)
         return 0.0f;
 
     const float magnitude = std::abs (delayedSidechain);
@@ -437,7 +438,7 @@ float SidechainEngine::ringModulate (const Block& block, int band, float carrier
 {
     const auto& params = block.params;
 
-    if (! params.ringOn)
+    if (!params.ringOn)
     {
         ringAmountSmoothers[band].value = 0.0f;
         return 0.0f;
@@ -468,7 +469,7 @@ float SidechainEngine::ringModulate (const Block& block, int band, float carrier
 
 void SidechainEngine::duck (const EngineParams& params, float gain, StereoPair& pair) noexcept
 {
-    if (! params.duckOn)
+    if (!params.duckOn)
         return;
 
     const float mid = (pair.left + pair.right) * 0.5f;
@@ -528,7 +529,7 @@ float SidechainEngine::processThreeBands (const Block& block, float carrier, Ste
 
     for (int band = 1; band < numBands; ++band)
     {
-        if (! processesBand (block.params.solo, band))
+        if (!processesBand (block.params.solo, band))
             continue;
 
         largestAmount = std::max (largestAmount, ringModulate (block, band, carrier, bands[band]));

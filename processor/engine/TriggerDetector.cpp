@@ -7,16 +7,16 @@
 
 namespace
 {
-    constexpr float plus9Db = 2.818383f;
-    constexpr float plus5Db = 1.7782789f;
-    constexpr float rearmMargin = 1.00115f;
-    constexpr int passesBetweenResums = 64;
+constexpr float plus9Db = 2.818383f;
+constexpr float plus5Db = 1.7782789f;
+constexpr float rearmMargin = 1.00115f;
+constexpr int passesBetweenResums = 64;
 
-    float finiteOrZero (float x) noexcept
-    {
-        return std::isfinite (x) ? x : 0.0f;
-    }
+float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
 }
+} // namespace
 
 TriggerDetector::TriggerDetector() = default;
 
@@ -91,7 +91,7 @@ bool TriggerDetector::processSustained (float s) noexcept
 
     if (level > sustainThreshold)
     {
-        const bool risingEdge = ! gate;
+        const bool risingEdge = !gate;
         gate = true;
         return risingEdge;
     }
@@ -134,7 +134,7 @@ bool TriggerDetector::processTransient (float s) noexcept
     const double y = highPass.process (s * plus5Db);
 
     // A filter that has run off to infinity would stay there; start it again from rest.
-    if (! std::isfinite (y))
+    if (!std::isfinite (y))
         highPass.resetState();
 
     const float e = std::isfinite (y) ? (float) std::abs (y) : 0.0f;

@@ -4,18 +4,18 @@
 
 namespace
 {
-    constexpr int triggerAt = 1000;
+constexpr int triggerAt = 1000;
 
-    /** Runs DC 1 through the engine with one note at triggerAt and returns the left output,
-        which (no trigger before, ring off, mix 1) is the duck gain delayed by the latency.
-    */
-    std::vector<float> gainAfterNote (EngineTestRig& rig, int length = 6000, bool notesHeld = false)
-    {
-        auto left = constantSignal (length, 1.0f), right = left;
-        rig.run (left, right, 512, {}, { triggerAt }, notesHeld);
-        return left;
-    }
+/** Runs DC 1 through the engine with one note at triggerAt and returns the left output,
+    which (no trigger before, ring off, mix 1) is the duck gain delayed by the latency.
+*/
+std::vector<float> gainAfterNote (EngineTestRig& rig, int length = 6000, bool notesHeld = false)
+{
+    auto left = constantSignal (length, 1.0f), right = left;
+    rig.run (left, right, 512, {}, { triggerAt }, notesHeld);
+    return left;
 }
+} // namespace
 
 TEST (CurvePlayback, LookaheadRampsFromThePreviousGainToTheCurveStart)
 {
@@ -99,15 +99,17 @@ TEST (CurvePlayback, RetriggerRampsFromWhereTheGainStood)
 //==============================================================================
 namespace
 {
-    struct MorphCase
-    {
-        float morph;
-        float depth;
-        float expectedGain;
-    };
+struct MorphCase
+{
+    float morph;
+    float depth;
+    float expectedGain;
+};
 
-    class MorphAndDepth : public ::testing::TestWithParam<MorphCase> {};
-}
+class MorphAndDepth : public ::testing::TestWithParam<MorphCase>
+{
+};
+} // namespace
 
 TEST_P (MorphAndDepth, GainFollowsTheMorphedCurveScaledByDepth)
 {
@@ -124,12 +126,12 @@ TEST_P (MorphAndDepth, GainFollowsTheMorphedCurveScaledByDepth)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, MorphAndDepth,
-                          ::testing::Values (MorphCase { 0.0f, 1.0f, 0.2f },
-                                             MorphCase { 1.0f, 1.0f, 0.6f },
-                                             MorphCase { 0.5f, 1.0f, 0.4f },
-                                             MorphCase { 0.0f, 0.0f, 1.0f },
-                                             MorphCase { 1.0f, 0.0f, 1.0f },
-                                             MorphCase { 0.0f, 0.5f, 0.6f }));
+                          ::testing::Values (MorphCase{ 0.0f, 1.0f, 0.2f },
+                                             MorphCase{ 1.0f, 1.0f, 0.6f },
+                                             MorphCase{ 0.5f, 1.0f, 0.4f },
+                                             MorphCase{ 0.0f, 0.0f, 1.0f },
+                                             MorphCase{ 1.0f, 0.0f, 1.0f },
+                                             MorphCase{ 0.0f, 0.5f, 0.6f }));
 
 TEST (CurvePlayback, MultibandPlaysEachBandsOwnCurve)
 {

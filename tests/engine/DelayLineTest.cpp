@@ -4,28 +4,28 @@
 
 namespace
 {
-    /** Runs a ramp (x[n] = n) through the idle engine in blocks of 100 samples, with the delay
-        of each block given by delayForBlock, and returns the output.
-    */
-    template <typename DelayForBlock>
-    std::vector<float> rampThroughDelays (EngineTestRig& rig, int length, DelayForBlock delayForBlock)
+/** Runs a ramp (x[n] = n) through the idle engine in blocks of 100 samples, with the delay
+    of each block given by delayForBlock, and returns the output.
+*/
+template <typename DelayForBlock>
+std::vector<float> rampThroughDelays (EngineTestRig& rig, int length, DelayForBlock delayForBlock)
+{
+    auto left = rampSignal (length), right = left;
+
+    for (int start = 0; start < length; start += 100)
     {
-        auto left = rampSignal (length), right = left;
-
-        for (int start = 0; start < length; start += 100)
-        {
-            rig.params.lookaheadSamples = delayForBlock (start / 100);
-            rig.processBlock (left.data() + start, right.data() + start, std::min (100, length - start));
-        }
-
-        return left;
+        rig.params.lookaheadSamples = delayForBlock (start / 100);
+        rig.processBlock (left.data() + start, right.data() + start, std::min (100, length - start));
     }
 
-    float delayedRamp (int n, int delay)
-    {
-        return (float) std::max (n - delay, 0);
-    }
+    return left;
 }
+
+float delayedRamp (int n, int delay)
+{
+    return (float) std::max (n - delay, 0);
+}
+} // namespace
 
 TEST (DelayLines, IdleOutputIsTheInputDelayedByTheLatency)
 {
@@ -59,7 +59,8 @@ TEST (DelayLines, ChangeFadesLinearlyFromTheOldDelayToTheNewOne)
     // 2 ms to 5 ms at 48 kHz: 96 to 240 samples over a 480-sample crossfade.
     EngineTestRig rig;
     constexpr int change = 2000;
-    const auto out = rampThroughDelays (rig, 4000, [] (int block) { return block < change / 100 ? 96 : 240; });
+    const auto out = rampThroughDelays (rig, 4000, [] (int block)
+                                        { return block < change / 100 ? 96 : 240; });
 
     for (int j = 0; j < 480; ++j)
     {
@@ -74,14 +75,16 @@ TEST (DelayLines, ChangeFadesLinearlyFromTheOldDelayToTheNewOne)
 
 namespace
 {
-    struct SecondChangeCase
-    {
-        int samplesAfterFirstChange;
-        int expectedFadedOutDelay;
-    };
+struct SecondChangeCase
+{
+    int samplesAfterFirstChange;
+    int expectedFadedOutDelay;
+};
 
-    class SecondDelayChange : public ::testing::TestWithParam<SecondChangeCase> {};
-}
+class SecondDelayChange : public ::testing::TestWithParam<SecondChangeCase>
+{
+};
+} // namespace
 
 TEST_P (SecondDelayChange, FadesOutTheDelayThatDominatesTheOutput)
 {
@@ -90,10 +93,9 @@ TEST_P (SecondDelayChange, FadesOutTheDelayThatDominatesTheOutput)
     constexpr int first = 2000;
     const int second = first + after;
     const auto out = rampThroughDelays (rig, 5000, [&] (int block)
-    {
+                                        {
         const int start = block * 100;
-        return start < first ? 96 : (start < second ? 240 : 150);
-    });
+        return start < first ? 96 : (start < second ? 240 : 150); });
 
     // The first sample of a crossfade still reads the delay being faded out.
     EXPECT_EQ (out[(size_t) second], delayedRamp (second, fadedOut));
@@ -101,10 +103,10 @@ TEST_P (SecondDelayChange, FadesOutTheDelayThatDominatesTheOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SecondDelayChange,
-                          ::testing::Values (SecondChangeCase { 100, 96 },   // less than half of the fade gone
-                                             SecondChangeCase { 200, 96 },
-                                             SecondChangeCase { 300, 240 },  // more than half gone
-                                             SecondChangeCase { 1000, 240 })); // first fade finished
+                          ::testing::Values (SecondChangeCase{ 100, 96 }, // less than half of the fade gone
+                                             SecondChangeCase{ 200, 96 },
+                                             SecondChangeCase{ 300, 240 },    // more than half gone
+                                             SecondChangeCase{ 1000, 240 })); // first fade finished
 
 TEST (DelayLines, LongestDelayAtTheSmallestLineStaysInside)
 {

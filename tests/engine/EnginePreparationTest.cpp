@@ -4,19 +4,21 @@
 
 namespace
 {
-    struct PreparedSizes
-    {
-        double sampleRate;
-        int maxBlock;
-        int delayLength;
-        int crossfadeLength;
-        int rmsLength;
-        int sustainLength;
-        double baselineRiseDivisor;
-    };
+struct PreparedSizes
+{
+    double sampleRate;
+    int maxBlock;
+    int delayLength;
+    int crossfadeLength;
+    int rmsLength;
+    int sustainLength;
+    double baselineRiseDivisor;
+};
 
-    class EnginePreparation : public ::testing::TestWithParam<PreparedSizes> {};
-}
+class EnginePreparation : public ::testing::TestWithParam<PreparedSizes>
+{
+};
+} // namespace
 
 TEST_P (EnginePreparation, SizesLinesWindowsAndRates)
 {
@@ -32,13 +34,13 @@ TEST_P (EnginePreparation, SizesLinesWindowsAndRates)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, EnginePreparation,
-                          ::testing::Values (PreparedSizes { 44100.0, 512, 512 + 882 + 5, 441, 1882, 115, 918.75 },
-                                             PreparedSizes { 8000.0, 512, 512 + 160 + 5, 80, 341, 21, 1000.0 * 8000.0 / 48000.0 },
-                                             PreparedSizes { 22050.0, 512, 512 + 441 + 5, 221, 941, 57, 459.375 },
-                                             PreparedSizes { 48000.0, 64, 64 + 960 + 5, 480, 2048, 125, 1000.0 },
+                          ::testing::Values (PreparedSizes{ 44100.0, 512, 512 + 882 + 5, 441, 1882, 115, 918.75 },
+                                             PreparedSizes{ 8000.0, 512, 512 + 160 + 5, 80, 341, 21, 1000.0 * 8000.0 / 48000.0 },
+                                             PreparedSizes{ 22050.0, 512, 512 + 441 + 5, 221, 941, 57, 459.375 },
+                                             PreparedSizes{ 48000.0, 64, 64 + 960 + 5, 480, 2048, 125, 1000.0 },
                                              // The minimum sizes hold at absurdly low rates.
-                                             PreparedSizes { 100.0, 1, 1 + 2 + 5, 1, 16, 8, 1000.0 * 100.0 / 48000.0 },
-                                             PreparedSizes { 10.0, 1, 1 + 1 + 5, 1, 16, 8, 1.0 }));
+                                             PreparedSizes{ 100.0, 1, 1 + 2 + 5, 1, 16, 8, 1000.0 * 100.0 / 48000.0 },
+                                             PreparedSizes{ 10.0, 1, 1 + 1 + 5, 1, 16, 8, 1.0 }));
 
 TEST (EngineCrossovers, HighCrossoverIsAtLeastOneAndAHalfTimesTheLowOne)
 {

@@ -4,58 +4,63 @@
 
 namespace
 {
-    class EngineRobustness : public ::testing::TestWithParam<double> {};
+class EngineRobustness : public ::testing::TestWithParam<double>
+{
+};
 
-    EngineParams randomParams (std::mt19937& random, double sampleRate)
+EngineParams randomParams (std::mt19937& random, double sampleRate)
+{
+    const auto uniform = [&] (float low, float high)
+    { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto pick = [&] (int count)
+    { return std::uniform_int_distribution<int> (0, count - 1) (random); };
+    const auto samples = [&] (float ms)
+    { return (std::int32_t) std::lround (ms * 0.001 * sampleRate); };
+
+    EngineParams p;
+    p.bypass = pick (8) == 0;
+    p.source = pick (4);
+    p.detMode = pick (2);
+    p.scGain = uniform (-24.0f, 24.0f);
+    p.sens = uniform (0.0f, 1.0f);
+    p.thresh = uniform (0.1f, 12.0f);
+    p.detHpf = uniform (20.0f, 5000.0f);
+    p.hold = uniform (5.0f, 500.0f);
+    p.curveLengthMs = uniform (10.0f, 4000.0f);
+    p.rateQuarters = 4.0 / (1 << pick (6));
+    p.multiband = pick (2) == 0;
+    p.xLow = uniform (30.0f, 3000.0f);
+    p.xHigh = uniform (1000.0f, 16000.0f);
+
+    for (int band = 0; band < 4; ++band)
     {
-        const auto uniform = [&] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
-        const auto pick = [&] (int count) { return std::uniform_int_distribution<int> (0, count - 1) (random); };
-        const auto samples = [&] (float ms) { return (std::int32_t) std::lround (ms * 0.001 * sampleRate); };
-
-        EngineParams p;
-        p.bypass = pick (8) == 0;
-        p.source = pick (4);
-        p.detMode = pick (2);
-        p.scGain = uniform (-24.0f, 24.0f);
-        p.sens = uniform (0.0f, 1.0f);
-        p.thresh = uniform (0.1f, 12.0f);
-        p.detHpf = uniform (20.0f, 5000.0f);
-        p.hold = uniform (5.0f, 500.0f);
-        p.curveLengthMs = uniform (10.0f, 4000.0f);
-        p.rateQuarters = 4.0 / (1 << pick (6));
-        p.multiband = pick (2) == 0;
-        p.xLow = uniform (30.0f, 3000.0f);
-        p.xHigh = uniform (1000.0f, 16000.0f);
-
-        for (int band = 0; band < 4; ++band)
-        {
-            p.depth[band] = uniform (0.0f, 1.0f);
-            p.morph[band] = uniform (0.0f, 1.0f);
-            p.ringDepth[band] = uniform (0.0f, 1.0f);
-        }
-
-        p.lookaheadSamples = samples (uniform (0.0f, 10.0f));
-        p.preDuckSamples = samples (uniform (0.0f, 10.0f));
-        p.smooth = pick (4) == 0 ? 0.0f : uniform (0.0f, 20.0f);
-        p.stereo = pick (3);
-        p.mix = uniform (0.0f, 1.0f);
-        p.outGain = uniform (-24.0f, 24.0f);
-        p.solo = pick (4);
-        p.listen = pick (10) == 0;
-        p.duckOn = pick (5) != 0;
-        p.ringOn = pick (2) == 0;
-        p.ringCarrier = pick (2);
-        p.ringEnv = uniform (0.0f, 1.0f);
-        p.ringBias = uniform (0.0f, 1.0f);
-        p.ringTone = pick (2) == 0 ? 20000.0f : uniform (200.0f, 20000.0f);
-        return p;
+        p.depth[band] = uniform (0.0f, 1.0f);
+        p.morph[band] = uniform (0.0f, 1.0f);
+        p.ringDepth[band] = uniform (0.0f, 1.0f);
     }
 
-    bool isFiniteAndBounded (float x)
-    {
-        return std::isfinite (x) && std::abs (x) < 1000.0f;
-    }
+    p.lookaheadSamples = samples (uniform (0.0f, 10.0f));
+    p.preDuckSamples = samples (uniform (0.0f, 10.0f));
+    p.smooth = pick (4) == 0 ? 0.0f : uniform (0.0f, 20.0f);
+    p.stereo = pick (3);
+    p.mix = uniform (0.0f, 1.0f);
+    p.outGain = uniform (-24.0f, 24.0f);
+    p.solo = pick (4);
+    p.listen = pick (10) == 0;
+    p.duckOn = pick (5) != 0;
+    p.ringOn = pick (2) == 0;
+    p.ringCarrier = pick (2);
+    p.ringEnv = uniform (0.0f, 1.0f);
+    p.ringBias = uniform (0.0f, 1.0f);
+    p.ringTone = pick (2) == 0 ? 20000.0f : uniform (200.0f, 20000.0f);
+    return p;
 }
+
+bool isFiniteAndBounded (float x)
+{
+    return std::isfinite (x) && std::abs (x) < 1000.0f;
+}
+} // namespace
 
 // Every rate, every block size from 0 to the largest prepared one, changing every block,
 // random parameters every few blocks, loud noise with clicks on main and sidechain.
@@ -71,7 +76,7 @@ TEST_P (EngineRobustness, OutputStaysFiniteForFiniteInput)
 
     std::normal_distribution<float> noise (0.0f, 0.5f);
     std::vector<float> left (maxBlock), right (maxBlock), scLeft (maxBlock), scRight (maxBlock);
-    const std::vector<int> specialSizes { 0, 1, 2, 3, 7, 511, maxBlock - 1, maxBlock };
+    const std::vector<int> specialSizes{ 0, 1, 2, 3, 7, 511, maxBlock - 1, maxBlock };
     int processed = 0;
 
     for (int block = 0; processed < (int) rate * 3; ++block)
@@ -131,12 +136,12 @@ INSTANTIATE_TEST_SUITE_P (Rates, EngineRobustness,
 TEST (EngineRobustness, UnpreparedEngineLeavesTheAudioAlone)
 {
     auto engine = std::make_unique<SidechainEngine>();
-    std::vector<float> left { 0.5f, -0.5f }, right { 0.25f, -0.25f };
+    std::vector<float> left{ 0.5f, -0.5f }, right{ 0.25f, -0.25f };
     float* channels[2] = { left.data(), right.data() };
     const float* sidechain[2] = { nullptr, nullptr };
     EngineParams params;
-    engine->process (channels, 2, sidechain, 0, 2, params, TransportInfo {}, nullptr, 0, false);
-    EXPECT_EQ (left, (std::vector<float> { 0.5f, -0.5f }));
+    engine->process (channels, 2, sidechain, 0, 2, params, TransportInfo{}, nullptr, 0, false);
+    EXPECT_EQ (left, (std::vector<float>{ 0.5f, -0.5f }));
 }
 
 TEST (EngineRobustness, ExtremeTransportValuesAreHarmless)

@@ -4,36 +4,38 @@
 
 namespace
 {
-    /** Processes one sample at the given transport and then one at the start of the bar, so
-        that the first sample's column is closed and published as lastColumn.
-    */
-    int columnOfFirstSample (EngineTestRig& rig)
-    {
-        float left = 0.0f, right = 0.0f;
-        rig.processBlock (&left, &right, 1);
+/** Processes one sample at the given transport and then one at the start of the bar, so
+    that the first sample's column is closed and published as lastColumn.
+*/
+int columnOfFirstSample (EngineTestRig& rig)
+{
+    float left = 0.0f, right = 0.0f;
+    rig.processBlock (&left, &right, 1);
 
-        auto atBarStart = rig.transport;
-        atBarStart.ppqPosition = atBarStart.barStartValid ? atBarStart.barStartPpq : 0.0;
-        std::swap (rig.transport, atBarStart);
-        rig.processBlock (&left, &right, 1);
-        std::swap (rig.transport, atBarStart);
+    auto atBarStart = rig.transport;
+    atBarStart.ppqPosition = atBarStart.barStartValid ? atBarStart.barStartPpq : 0.0;
+    std::swap (rig.transport, atBarStart);
+    rig.processBlock (&left, &right, 1);
+    std::swap (rig.transport, atBarStart);
 
-        return rig.engine->scope.lastColumn.load();
-    }
-
-    struct BarCase
-    {
-        double ppq;
-        bool barStartValid;
-        double barStart;
-        double barLength;
-        int expectedColumn;
-        double expectedStoredBarStart;
-        double expectedStoredBarLength;
-    };
-
-    class BarModeColumn : public ::testing::TestWithParam<BarCase> {};
+    return rig.engine->scope.lastColumn.load();
 }
+
+struct BarCase
+{
+    double ppq;
+    bool barStartValid;
+    double barStart;
+    double barLength;
+    int expectedColumn;
+    double expectedStoredBarStart;
+    double expectedStoredBarLength;
+};
+
+class BarModeColumn : public ::testing::TestWithParam<BarCase>
+{
+};
+} // namespace
 
 TEST_P (BarModeColumn, FollowsTheHostsPositionInTheBar)
 {
@@ -57,16 +59,18 @@ TEST_P (BarModeColumn, FollowsTheHostsPositionInTheBar)
 }
 
 INSTANTIATE_TEST_SUITE_P (Positions, BarModeColumn,
-                          ::testing::Values (BarCase { 6.5, true, 4.0, 4.0, 2560, 4.0, 4.0 },
-                                             BarCase { 9.0, false, 0.0, 4.0, 1024, 8.0, 4.0 },
-                                             BarCase { -1.0, false, 0.0, 4.0, 3072, -4.0, 4.0 }, // pre-roll
-                                             BarCase { 5.0, true, 4.0, 3.5, 1170, 4.0, 3.5 },  // 7/8
-                                             BarCase { 0.05, false, 0.0, 0.1, 819, 0.0, 0.25 })); // bar too short
+                          ::testing::Values (BarCase{ 6.5, true, 4.0, 4.0, 2560, 4.0, 4.0 },
+                                             BarCase{ 9.0, false, 0.0, 4.0, 1024, 8.0, 4.0 },
+                                             BarCase{ -1.0, false, 0.0, 4.0, 3072, -4.0, 4.0 },  // pre-roll
+                                             BarCase{ 5.0, true, 4.0, 3.5, 1170, 4.0, 3.5 },     // 7/8
+                                             BarCase{ 0.05, false, 0.0, 0.1, 819, 0.0, 0.25 })); // bar too short
 
 namespace
 {
-    class ScopeLanes : public ::testing::TestWithParam<bool> {};
-}
+class ScopeLanes : public ::testing::TestWithParam<bool>
+{
+};
+} // namespace
 
 // One bar at 120 bpm in 4/4 is 96000 samples at 48 kHz, whether the host plays from the bar
 // start or stands still and the scope runs free.

@@ -6,17 +6,17 @@
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
+constexpr double pi = 3.14159265358979323846;
 
-    /** The engine ducked to a flat 0.5 by a note at sample 0 (no delay, no smoothing). */
-    EngineTestRig duckedToHalf()
-    {
-        EngineTestRig rig;
-        rig.showGainDirectly();
-        rig.setCurve (0, 0, flatCurve (0.5f));
-        return rig;
-    }
+/** The engine ducked to a flat 0.5 by a note at sample 0 (no delay, no smoothing). */
+EngineTestRig duckedToHalf()
+{
+    EngineTestRig rig;
+    rig.showGainDirectly();
+    rig.setCurve (0, 0, flatCurve (0.5f));
+    return rig;
 }
+} // namespace
 
 TEST (Bypass, ProcessedShareDecaysWithTenMsAndTheLatencyStays)
 {
@@ -31,7 +31,8 @@ TEST (Bypass, ProcessedShareDecaysWithTenMsAndTheLatencyStays)
     auto bypassed = rampSignal (24000), bypassedRight = bypassed;
     rig.run (bypassed, bypassedRight, 512);
 
-    const auto processedShare = [&] (int n) { return bypassed[(size_t) n] / (float) (n - 134) - 1.0f; };
+    const auto processedShare = [&] (int n)
+    { return bypassed[(size_t) n] / (float) (n - 134) - 1.0f; };
     EXPECT_NEAR (processedShare (480), std::exp (-481.0f / 480.0f), 1.0e-3f);
     EXPECT_LT (processedShare (2400), 0.01f);
     EXPECT_EQ (bypassed[23999], 23999.0f - 134.0f) << "fully bypassed, still delayed by the same latency";
@@ -68,16 +69,18 @@ TEST (Listen, BothChannelsCarryTheDelayedSidechainUntouchedByMixAndGain)
 //==============================================================================
 namespace
 {
-    struct StereoCase
-    {
-        int stereoMode;
-        int numChannels;
-        float leftIn, rightIn;
-        float expectedLeft, expectedRight;
-    };
+struct StereoCase
+{
+    int stereoMode;
+    int numChannels;
+    float leftIn, rightIn;
+    float expectedLeft, expectedRight;
+};
 
-    class StereoModes : public ::testing::TestWithParam<StereoCase> {};
-}
+class StereoModes : public ::testing::TestWithParam<StereoCase>
+{
+};
+} // namespace
 
 TEST_P (StereoModes, DuckTheSignalTheModeSelects)
 {
@@ -96,17 +99,17 @@ TEST_P (StereoModes, DuckTheSignalTheModeSelects)
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, StereoModes,
-                          ::testing::Values (StereoCase { EngineParams::stereoBoth, 2, 1.0f, 0.5f, 0.5f, 0.25f },
+                          ::testing::Values (StereoCase{ EngineParams::stereoBoth, 2, 1.0f, 0.5f, 0.5f, 0.25f },
                                              // mid 0.75, side 0.25: only the mid is halved
-                                             StereoCase { EngineParams::stereoMid, 2, 1.0f, 0.5f, 0.625f, 0.125f },
+                                             StereoCase{ EngineParams::stereoMid, 2, 1.0f, 0.5f, 0.625f, 0.125f },
                                              // only the side is halved
-                                             StereoCase { EngineParams::stereoSide, 2, 1.0f, 0.5f, 0.875f, 0.625f },
-                                             StereoCase { EngineParams::stereoMid, 2, 1.0f, -1.0f, 1.0f, -1.0f },
-                                             StereoCase { EngineParams::stereoSide, 2, 1.0f, 1.0f, 1.0f, 1.0f },
+                                             StereoCase{ EngineParams::stereoSide, 2, 1.0f, 0.5f, 0.875f, 0.625f },
+                                             StereoCase{ EngineParams::stereoMid, 2, 1.0f, -1.0f, 1.0f, -1.0f },
+                                             StereoCase{ EngineParams::stereoSide, 2, 1.0f, 1.0f, 1.0f, 1.0f },
                                              // one channel: the side is 0
-                                             StereoCase { EngineParams::stereoBoth, 1, 1.0f, 7.0f, 0.5f, 0.0f },
-                                             StereoCase { EngineParams::stereoMid, 1, 1.0f, 7.0f, 0.5f, 0.0f },
-                                             StereoCase { EngineParams::stereoSide, 1, 1.0f, 7.0f, 1.0f, 0.0f }));
+                                             StereoCase{ EngineParams::stereoBoth, 1, 1.0f, 7.0f, 0.5f, 0.0f },
+                                             StereoCase{ EngineParams::stereoMid, 1, 1.0f, 7.0f, 0.5f, 0.0f },
+                                             StereoCase{ EngineParams::stereoSide, 1, 1.0f, 7.0f, 1.0f, 0.0f }));
 
 TEST (DuckSwitch, DuckOffLeavesTheSignalUnducked)
 {
@@ -130,24 +133,26 @@ TEST (MixAndGain, MixBlendsAgainstTheDryAndGainScalesTheResult)
 //==============================================================================
 namespace
 {
-    struct CrossoverSettings
-    {
-        double sampleRate;
-        float xLow, xHigh;
-    };
+struct CrossoverSettings
+{
+    double sampleRate;
+    float xLow, xHigh;
+};
 
-    class ThreeBandSum : public ::testing::TestWithParam<CrossoverSettings> {};
+class ThreeBandSum : public ::testing::TestWithParam<CrossoverSettings>
+{
+};
 
-    double magnitudeAt (const std::vector<float>& impulseResponse, double frequency, double sampleRate)
-    {
-        std::complex<double> sum;
+double magnitudeAt (const std::vector<float>& impulseResponse, double frequency, double sampleRate)
+{
+    std::complex<double> sum;
 
-        for (size_t n = 0; n < impulseResponse.size(); ++n)
-            sum += (double) impulseResponse[n] * std::polar (1.0, -2.0 * pi * frequency * (double) n / sampleRate);
+    for (size_t n = 0; n < impulseResponse.size(); ++n)
+        sum += (double) impulseResponse[n] * std::polar (1.0, -2.0 * pi * frequency * (double) n / sampleRate);
 
-        return std::abs (sum);
-    }
+    return std::abs (sum);
 }
+} // namespace
 
 TEST_P (ThreeBandSum, IsAnAllPass)
 {
@@ -165,34 +170,36 @@ TEST_P (ThreeBandSum, IsAnAllPass)
 }
 
 INSTANTIATE_TEST_SUITE_P (Crossovers, ThreeBandSum,
-                          ::testing::Values (CrossoverSettings { 48000.0, 120.0f, 3000.0f },
-                                             CrossoverSettings { 48000.0, 3000.0f, 1000.0f },
-                                             CrossoverSettings { 44100.0, 30.0f, 16000.0f },
-                                             CrossoverSettings { 22050.0, 500.0f, 16000.0f }));
+                          ::testing::Values (CrossoverSettings{ 48000.0, 120.0f, 3000.0f },
+                                             CrossoverSettings{ 48000.0, 3000.0f, 1000.0f },
+                                             CrossoverSettings{ 44100.0, 30.0f, 16000.0f },
+                                             CrossoverSettings{ 22050.0, 500.0f, 16000.0f }));
 
 namespace
 {
-    struct SoloCase
-    {
-        int solo;
-        double frequency;
-        bool heard;
-    };
+struct SoloCase
+{
+    int solo;
+    double frequency;
+    bool heard;
+};
 
-    class BandSolo : public ::testing::TestWithParam<SoloCase> {};
+class BandSolo : public ::testing::TestWithParam<SoloCase>
+{
+};
 
-    double soloedLevel (int solo, double frequency, bool multiband, float mix = 1.0f)
-    {
-        EngineTestRig rig;
-        rig.params.multiband = multiband;
-        rig.params.solo = solo;
-        rig.params.mix = mix;
-        auto left = sineSignal (24000, frequency, 48000.0), right = left;
-        const auto input = left;
-        rig.run (left, right, 512);
-        return rms (left, 12000, 24000) / rms (input, 12000, 24000);
-    }
+double soloedLevel (int solo, double frequency, bool multiband, float mix = 1.0f)
+{
+    EngineTestRig rig;
+    rig.params.multiband = multiband;
+    rig.params.solo = solo;
+    rig.params.mix = mix;
+    auto left = sineSignal (24000, frequency, 48000.0), right = left;
+    const auto input = left;
+    rig.run (left, right, 512);
+    return rms (left, 12000, 24000) / rms (input, 12000, 24000);
 }
+} // namespace
 
 TEST_P (BandSolo, OnlyTheSoloedBandIsHeard)
 {
@@ -206,15 +213,15 @@ TEST_P (BandSolo, OnlyTheSoloedBandIsHeard)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bands, BandSolo,
-                          ::testing::Values (SoloCase { EngineParams::soloLow, 40.0, true },
-                                             SoloCase { EngineParams::soloLow, 1000.0, false },
-                                             SoloCase { EngineParams::soloLow, 12000.0, false },
-                                             SoloCase { EngineParams::soloMid, 40.0, false },
-                                             SoloCase { EngineParams::soloMid, 900.0, true },
-                                             SoloCase { EngineParams::soloMid, 12000.0, false },
-                                             SoloCase { EngineParams::soloHigh, 40.0, false },
-                                             SoloCase { EngineParams::soloHigh, 1000.0, false },
-                                             SoloCase { EngineParams::soloHigh, 12000.0, true }));
+                          ::testing::Values (SoloCase{ EngineParams::soloLow, 40.0, true },
+                                             SoloCase{ EngineParams::soloLow, 1000.0, false },
+                                             SoloCase{ EngineParams::soloLow, 12000.0, false },
+                                             SoloCase{ EngineParams::soloMid, 40.0, false },
+                                             SoloCase{ EngineParams::soloMid, 900.0, true },
+                                             SoloCase{ EngineParams::soloMid, 12000.0, false },
+                                             SoloCase{ EngineParams::soloHigh, 40.0, false },
+                                             SoloCase{ EngineParams::soloHigh, 1000.0, false },
+                                             SoloCase{ EngineParams::soloHigh, 12000.0, true }));
 
 TEST (BandSoloMix, MixZeroHearsTheWholeRecombinedSum)
 {
@@ -230,16 +237,18 @@ TEST (BandSoloMix, SoloWithoutMultibandHasNoEffect)
 //==============================================================================
 namespace
 {
-    struct RingCase
-    {
-        int carrier;
-        float bias;
-        float ringEnv;
-        float expectedGain;
-    };
+struct RingCase
+{
+    int carrier;
+    float bias;
+    float ringEnv;
+    float expectedGain;
+};
 
-    class RingWithSilentSidechain : public ::testing::TestWithParam<RingCase> {};
-}
+class RingWithSilentSidechain : public ::testing::TestWithParam<RingCase>
+{
+};
+} // namespace
 
 TEST_P (RingWithSilentSidechain, ScalesTheBandByTheIdleCarrier)
 {
@@ -256,11 +265,11 @@ TEST_P (RingWithSilentSidechain, ScalesTheBandByTheIdleCarrier)
 }
 
 INSTANTIATE_TEST_SUITE_P (Carriers, RingWithSilentSidechain,
-                          ::testing::Values (RingCase { EngineParams::carrierSidechain, 1.0f, 0.0f, 0.5f }, // AM: c' = 0.5
-                                             RingCase { EngineParams::carrierSidechain, 0.0f, 0.0f, 0.0f }, // RM: c' = 0
-                                             RingCase { EngineParams::carrierRectified, 0.0f, 0.0f, 1.0f }, // 1 - |0| = 1
+                          ::testing::Values (RingCase{ EngineParams::carrierSidechain, 1.0f, 0.0f, 0.5f }, // AM: c' = 0.5
+                                             RingCase{ EngineParams::carrierSidechain, 0.0f, 0.0f, 0.0f }, // RM: c' = 0
+                                             RingCase{ EngineParams::carrierRectified, 0.0f, 0.0f, 1.0f }, // 1 - |0| = 1
                                              // Env follow 1 and no curve running: the amount is 0.
-                                             RingCase { EngineParams::carrierSidechain, 0.0f, 1.0f, 1.0f }));
+                                             RingCase{ EngineParams::carrierSidechain, 0.0f, 1.0f, 1.0f }));
 
 TEST (Ring, EnvFollowZeroHoldsTheAmountAtRingDepthWhileACurveRuns)
 {

@@ -4,55 +4,57 @@
 
 namespace
 {
-    /** A detector at 48 kHz with the parameter defaults (Transient, hold 50 ms). */
-    struct DetectorRig
+/** A detector at 48 kHz with the parameter defaults (Transient, hold 50 ms). */
+struct DetectorRig
+{
+    TriggerDetector detector;
+    EngineParams params;
+
+    explicit DetectorRig (int detMode = EngineParams::detectTransient)
     {
-        TriggerDetector detector;
-        EngineParams params;
-
-        explicit DetectorRig (int detMode = EngineParams::detectTransient)
-        {
-            params.detMode = detMode;
-            detector.prepare (48000.0);
-            detector.configure (params);
-        }
-
-        /** Feeds the signal and returns the sample positions at which the detector fired. */
-        std::vector<int> firings (const std::vector<float>& signal)
-        {
-            std::vector<int> positions;
-
-            for (int i = 0; i < (int) signal.size(); ++i)
-                if (detector.processSample (signal[(size_t) i]))
-                    positions.push_back (i);
-
-            return positions;
-        }
-    };
-
-    std::vector<float> clicksAt (int length, const std::vector<int>& positions, float level = 1.0f)
-    {
-        auto signal = constantSignal (length, 0.0f);
-
-        for (const int at : positions)
-            signal[(size_t) at] = level;
-
-        return signal;
+        params.detMode = detMode;
+        detector.prepare (48000.0);
+        detector.configure (params);
     }
 
-    struct HoldCase
+    /** Feeds the signal and returns the sample positions at which the detector fired. */
+    std::vector<int> firings (const std::vector<float>& signal)
     {
-        int secondClick;
-        int expectedSecondFiring;
-    };
+        std::vector<int> positions;
 
-    class TransientHold : public ::testing::TestWithParam<HoldCase> {};
+        for (int i = 0; i < (int) signal.size(); ++i)
+            if (detector.processSample (signal[(size_t) i]))
+                positions.push_back (i);
+
+        return positions;
+    }
+};
+
+std::vector<float> clicksAt (int length, const std::vector<int>& positions, float level = 1.0f)
+{
+    auto signal = constantSignal (length, 0.0f);
+
+    for (const int at : positions)
+        signal[(size_t) at] = level;
+
+    return signal;
 }
+
+struct HoldCase
+{
+    int secondClick;
+    int expectedSecondFiring;
+};
+
+class TransientHold : public ::testing::TestWithParam<HoldCase>
+{
+};
+} // namespace
 
 TEST (TransientDetection, ClickFiresInItsOwnSample)
 {
     DetectorRig rig;
-    EXPECT_EQ (rig.firings (clicksAt (6000, { 1000 })), std::vector<int> { 1000 });
+    EXPECT_EQ (rig.firings (clicksAt (6000, { 1000 })), std::vector<int>{ 1000 });
 }
 
 TEST (TransientDetection, DigitalSilenceNeverFires)
@@ -79,20 +81,20 @@ TEST_P (TransientHold, SecondHitWaitsForTheHoldAndTheRearm)
     const auto [secondClick, expected] = GetParam();
     DetectorRig rig;
     const auto positions = rig.firings (clicksAt (20000, { 0, secondClick }));
-    EXPECT_EQ (positions, (std::vector<int> { 0, expected }));
+    EXPECT_EQ (positions, (std::vector<int>{ 0, expected }));
 }
 
 // The click's energy leaves the 2048-sample RMS window after 2048 samples, which re-arms the
 // detector; a second click inside the 2400-sample hold then fires the moment the hold ends.
 INSTANTIATE_TEST_SUITE_P (Hold50ms, TransientHold,
-                          ::testing::Values (HoldCase { 2100, 2400 }, HoldCase { 2399, 2400 },
-                                             HoldCase { 2400, 2400 }, HoldCase { 3000, 3000 }));
+                          ::testing::Values (HoldCase{ 2100, 2400 }, HoldCase{ 2399, 2400 },
+                                             HoldCase{ 2400, 2400 }, HoldCase{ 3000, 3000 }));
 
 TEST (TransientDetection, LoudHitsInsideTheWindowDoNotRetrigger)
 {
     DetectorRig rig;
     // The second click arrives before the first has left the RMS window: not re-armed.
-    EXPECT_EQ (rig.firings (clicksAt (20000, { 0, 1000 })), std::vector<int> { 0 });
+    EXPECT_EQ (rig.firings (clicksAt (20000, { 0, 1000 })), std::vector<int>{ 0 });
 }
 
 TEST (TransientDetection, NonFiniteSidechainSamplesDoNotFreezeDetection)
@@ -102,7 +104,7 @@ TEST (TransientDetection, NonFiniteSidechainSamplesDoNotFreezeDetection)
     signal[100] = std::numeric_limits<float>::quiet_NaN();
     signal[200] = std::numeric_limits<float>::infinity();
     signal[300] = 3.0e38f;
-    EXPECT_EQ (rig.firings (signal), std::vector<int> { 20000 });
+    EXPECT_EQ (rig.firings (signal), std::vector<int>{ 20000 });
 }
 
 TEST (SustainedDetection, FiresOnceWhenTheLevelCrossesAndHoldsTheGate)
@@ -111,7 +113,7 @@ TEST (SustainedDetection, FiresOnceWhenTheLevelCrossesAndHoldsTheGate)
     const auto positions = rig.firings (constantSignal (10000, 0.1f));
 
     // 0.1 x 2.818383 = 0.28 averaged over the 125-sample window passes 0.08 after 36 samples.
-    EXPECT_EQ (positions, std::vector<int> { 35 });
+    EXPECT_EQ (positions, std::vector<int>{ 35 });
     EXPECT_TRUE (rig.detector.isGateOpen());
 }
 

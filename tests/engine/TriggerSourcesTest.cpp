@@ -4,27 +4,29 @@
 
 namespace
 {
-    /** The first sample at or after `from` where the output (DC 1 in, gain shown directly)
-        drops to the curve's start, 0 with the default ducking curve. -1 when none does.
-    */
-    int firstDuckedSample (const std::vector<float>& output, int from = 0)
-    {
-        for (int i = from; i < (int) output.size(); ++i)
-            if (output[(size_t) i] < 0.5f)
-                return i;
+/** The first sample at or after `from` where the output (DC 1 in, gain shown directly)
+    drops to the curve's start, 0 with the default ducking curve. -1 when none does.
+*/
+int firstDuckedSample (const std::vector<float>& output, int from = 0)
+{
+    for (int i = from; i < (int) output.size(); ++i)
+        if (output[(size_t) i] < 0.5f)
+            return i;
 
-        return -1;
-    }
-
-    struct NoteCase
-    {
-        std::vector<int> offsets;
-        int expectedTriggers;
-        int expectedFirstDuck;
-    };
-
-    class NoteOffsets : public ::testing::TestWithParam<NoteCase> {};
+    return -1;
 }
+
+struct NoteCase
+{
+    std::vector<int> offsets;
+    int expectedTriggers;
+    int expectedFirstDuck;
+};
+
+class NoteOffsets : public ::testing::TestWithParam<NoteCase>
+{
+};
+} // namespace
 
 TEST_P (NoteOffsets, NotesAtOrBeforeASampleGiveOneTrigger)
 {
@@ -39,12 +41,12 @@ TEST_P (NoteOffsets, NotesAtOrBeforeASampleGiveOneTrigger)
 }
 
 INSTANTIATE_TEST_SUITE_P (Offsets, NoteOffsets,
-                          ::testing::Values (NoteCase { { 10, 10 }, 1, 10 },
-                                             NoteCase { { 10, 11 }, 2, 10 },
-                                             NoteCase { { 0 }, 1, 0 },
-                                             NoteCase { { 63 }, 1, 63 },
-                                             NoteCase { { 5, 5, 5, 20 }, 2, 5 },
-                                             NoteCase { {}, 0, -1 }));
+                          ::testing::Values (NoteCase{ { 10, 10 }, 1, 10 },
+                                             NoteCase{ { 10, 11 }, 2, 10 },
+                                             NoteCase{ { 0 }, 1, 0 },
+                                             NoteCase{ { 63 }, 1, 63 },
+                                             NoteCase{ { 5, 5, 5, 20 }, 2, 5 },
+                                             NoteCase{ {}, 0, -1 }));
 
 TEST (NoteTriggers, SidechainOrMidiFiresOnEither)
 {
@@ -93,26 +95,28 @@ TEST (NoteTriggers, HeldNoteKeepsTheSustainedGateOpenAcrossBlocks)
 //==============================================================================
 namespace
 {
-    struct GridCase
-    {
-        double startPpq;
-        int expectedFirstTrigger;
-    };
+struct GridCase
+{
+    double startPpq;
+    int expectedFirstTrigger;
+};
 
-    class TempoGridStart : public ::testing::TestWithParam<GridCase> {};
+class TempoGridStart : public ::testing::TestWithParam<GridCase>
+{
+};
 
-    EngineTestRig makeGridRig (double startPpq)
-    {
-        EngineTestRig rig;
-        rig.showGainDirectly();
-        rig.params.source = EngineParams::sourceTempo;
-        rig.params.rateQuarters = 1.0; // "1/4": a step every 24000 samples at 120 bpm
-        rig.transport.isPlaying = true;
-        rig.transport.ppqValid = true;
-        rig.transport.ppqPosition = startPpq;
-        return rig;
-    }
+EngineTestRig makeGridRig (double startPpq)
+{
+    EngineTestRig rig;
+    rig.showGainDirectly();
+    rig.params.source = EngineParams::sourceTempo;
+    rig.params.rateQuarters = 1.0; // "1/4": a step every 24000 samples at 120 bpm
+    rig.transport.isPlaying = true;
+    rig.transport.ppqValid = true;
+    rig.transport.ppqPosition = startPpq;
+    return rig;
 }
+} // namespace
 
 TEST_P (TempoGridStart, FirstStepFiresOnlyWhenTheGridLineHasJustPassed)
 {
@@ -124,11 +128,11 @@ TEST_P (TempoGridStart, FirstStepFiresOnlyWhenTheGridLineHasJustPassed)
 }
 
 INSTANTIATE_TEST_SUITE_P (Starts, TempoGridStart,
-                          ::testing::Values (GridCase { 0.5, 12000 },
-                                             GridCase { 1.0, 0 },
-                                             GridCase { 0.0, 0 },
-                                             GridCase { 1.0 + 1.5 / 24000.0, 0 }, // 1.5 samples late
-                                             GridCase { 1.0 + 2.5 / 24000.0, 24000 - 2 }));
+                          ::testing::Values (GridCase{ 0.5, 12000 },
+                                             GridCase{ 1.0, 0 },
+                                             GridCase{ 0.0, 0 },
+                                             GridCase{ 1.0 + 1.5 / 24000.0, 0 }, // 1.5 samples late
+                                             GridCase{ 1.0 + 2.5 / 24000.0, 24000 - 2 }));
 
 TEST (TempoGrid, FiresAtEveryStepWhilePlaying)
 {
