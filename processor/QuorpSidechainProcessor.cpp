@@ -1,6 +1,8 @@
 #include "processor/QuorpSidechainProcessor.h"
 
 #include "processor/ChoiceLists.h"
+#include "processor/curves/CurveSanitising.h"
+#include "processor/curves/DefaultCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +35,11 @@ QuorpSidechainProcessor::QuorpSidechainProcessor()
       raw (apvts)
 {
     bypassParameter = apvts.getParameter ("bypass");
+    installDefaultCurves();
+    rebuildCurveTables();
     noteOnOffsets.reserve (256);
+    transferValues.fill (-1.0f);
+    transferHighDigits.fill (-1);
     startTimerHz (15);
 }
 
@@ -45,6 +51,7 @@ QuorpSidechainProcessor::~QuorpSidechainProcessor()
 void QuorpSidechainProcessor::prepareToPlay (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
+    rebuildCurveTables();
     heldNotes = 0;
 
     const auto latency = computeLatencySamples();
@@ -98,8 +105,42 @@ int32_t QuorpSidechainProcessor::computeLatencySamples() const
          + msToSamples ((double) raw.preDuck->load(), sampleRate);
 }
 
-void QuorpSidechainProcessor::timerCallback()
+void QuorpSidechainProcessor::installDefaultCurves()
 {
+    const std::scoped_lock lock (curveMutex);
+    const auto ring = makeDefaultRingCurve();
+
+    for (int band = 0; band < CurveSet::firstRingIndex; ++band)
+    {
+        curves[band][0] = sanitiseCurve (makeDefaultDuckCurveA());
+        curves[band][1] = sanitiseCurve (makeDefaultDuckCurveB());
+        curves[CurveSet::firstRingIndex + band] = { ring, ring };
+    }
+}
+
+void QuorpSidechainProcessor::setCurve (int curveIndex, int slot, const Curve& points)
+{
+    const std::scoped_lock lock (curveMutex);
+    auto& stored = curves[curveIndex][(size_t) slot];
+
+    if (&stored != &points)
+        stored = points;
+
+    publishCurve (engine.tables[curveTableIndex (curveIndex, slot)], stored);
+}
+
+void QuorpSidechainProcessor::rebuildCurveTables()
+{
+    const std::scoped_lock lock (curveMutex);
+
+    // Both slots of the ducking curves are played; of the ring curves only slot A.
+    for (int curveIndex = 0; curveIndex < CurveSet::numCurveIndices; ++curveIndex)
+    {
+        const auto playedSlots = curveIndex < CurveSet::firstRingIndex ? CurveSet::numSlots : 1;
+
+        for (int slot = 0; slot < playedSlots; ++slot)
+            publishCurve (engine.tables[curveTableIndex (curveIndex, slot)], curves[curveIndex][(size_t) slot]);
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

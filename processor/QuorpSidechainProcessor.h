@@ -1,11 +1,16 @@
 #pragma once
 
 #include "processor/RawParameterValues.h"
+#include "processor/curves/CurveFromTransfer.h"
+#include "processor/curves/CurveSet.h"
+#include "processor/engine/SidechainEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class QuorpSidechainProcessor : public juce::AudioProcessor,
@@ -49,11 +54,30 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
+    /** Replaces one curve and publishes its table. Message thread; points must be sanitised,
+        curveIndex 0..7, slot 0 or 1. Does not notify the host or the editor. */
+    void setCurve (int curveIndex, int slot, const Curve& points);
+
+    /** Renders and publishes the table of every curve the engine plays. */
+    void rebuildCurveTables();
+
+    /** One note-on of the MIDI curve transfer (channels 14 to 16). Audio thread only. */
+    void handleCurveTransferNote (int channel, int noteNumber, int velocity) noexcept;
+
+    /** Installs a committed MIDI curve transfer, if one waits. Message thread (the timer). */
+    void applyPendingCurveTransfer();
+
     juce::AudioProcessorValueTreeState apvts;
+    SidechainEngine engine;
+
+    /** Written only on the message thread under curveMutex; the editor reads it there
+        without the lock. The audio thread sees curves only through engine.tables. */
+    CurveSet curves;
 
 private:
     static BusesProperties makeBuses();
     void timerCallback() override;
+    void installDefaultCurves();
 
     juce::RangedAudioParameter* bypassParameter = nullptr;
 
@@ -63,6 +87,9 @@ private:
     int32_t pendingLatency = -1;
     int32_t latencyHoldSamples = 0;
 
+    // Orders every writer of curves and of the curve tables; never taken on the audio thread.
+    std::mutex curveMutex;
+
 public:
     /** Written by every block, read by the editor's curve view. */
     std::atomic<double> curveLengthMs { 200.0 };
@@ -70,6 +97,13 @@ public:
 private:
     double sampleRate = 48000.0;
     std::vector<int32_t> noteOnOffsets;
+
+    // MIDI curve transfer: transferValues and transferHighDigits belong to the audio thread;
+    // pendingCurve is handed to the timer by pendingCurveReady (release/acquire both ways).
+    TransferValues transferValues {};
+    TransferValues pendingCurve {};
+    std::array<int32_t, numTransferValues> transferHighDigits {};
+    std::atomic<bool> pendingCurveReady { false };
 
     const RawParameterValues raw;
 

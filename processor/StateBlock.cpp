@@ -1,14 +1,111 @@
 #include "processor/QuorpSidechainProcessor.h"
 
+#include "processor/CurvesVersion.h"
+#include "processor/curves/CurveText.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+// The state block is JUCE's packed XML of the parameter tree, with the sixteen curves as text
+// in the child "CURVES" (keys "b<index>s<slot>") and the editor's keys in the child "UI".
+
+namespace
+{
+    const juce::Identifier curvesType { "CURVES" };
+
+    juce::Identifier curveKey (int curveIndex, int slot)
+    {
+        return juce::Identifier (juce::String (curveStateKey (curveIndex, slot)));
+    }
+
+    using StoredCurves = std::array<std::array<std::optional<Curve>, CurveSet::numSlots>, CurveSet::numCurveIndices>;
+
+    // Parsed outside the curve lock. An empty or missing key keeps the current curve.
+    StoredCurves readStoredCurves (const juce::ValueTree& curvesNode)
+    {
+        StoredCurves stored;
+
+        for (int i = 0; i < CurveSet::numCurveIndices; ++i)
+        {
+            for (int s = 0; s < CurveSet::numSlots; ++s)
+            {
+                const auto text = curvesNode.getProperty (curveKey (i, s)).toString();
+
+                if (text.isNotEmpty())
+                    stored[(size_t) i][(size_t) s] = parseCurveString (text.toStdString());
+            }
+        }
+
+        return stored;
+    }
+
+    // JUCE's XML reader, the value tree and their destructors recurse once per nesting level,
+    // so a hostile block nesting deeply enough could exhaust the stack. Every level needs its
+    // own '<', and a genuine block holds about fifty elements, so a block with far more tags
+    // than that is refused before it is parsed.
+    bool hasImplausiblyManyTags (const void* data, int sizeInBytes)
+    {
+        constexpr long maxTags = 256;
+        const auto* bytes = static_cast<const char*> (data);
+        return std::count (bytes, bytes + sizeInBytes, '<') > maxTags;
+    }
+}
+
 void QuorpSidechainProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = apvts.copyState().createXml())
+    auto tree = apvts.copyState();
+    auto curvesNode = tree.getOrCreateChildWithName (curvesType, nullptr);
+
+    const std::scoped_lock lock (curveMutex);
+
+    for (int i = 0; i < CurveSet::numCurveIndices; ++i)
+        for (int s = 0; s < CurveSet::numSlots; ++s)
+            curvesNode.setProperty (curveKey (i, s),
+                                    juce::String (formatCurveString (curves[i][(size_t) s])),
+                                    nullptr);
+
+    if (auto xml = tree.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void QuorpSidechainProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    if (data == nullptr || sizeInBytes <= 0 || hasImplausiblyManyTags (data, sizeInBytes))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+        return;
+
+    if (const auto curvesNode = tree.getChildWithName (curvesType); curvesNode.isValid())
+    {
+        auto stored = readStoredCurves (curvesNode);
+        const std::scoped_lock lock (curveMutex);
+
+        for (int i = 0; i < CurveSet::numCurveIndices; ++i)
+            for (int s = 0; s < CurveSet::numSlots; ++s)
+                if (auto& curve = stored[(size_t) i][(size_t) s])
+                    curves[i][(size_t) s] = std::move (*curve);
+    }
+
+    apvts.replaceState (tree);
+    rebuildCurveTables();
+
+    if (sampleRate > 0.0)
+    {
+        const auto latency = computeLatencySamples();
+        pendingLatency = latency;
+        reportedLatency = latency;
+        setLatencySamples (latency);
+    }
+
+    bumpCurvesVersion (apvts.state);
 }
