@@ -60,21 +60,22 @@ namespace
 
 juce::Image tintLampPicture (const juce::Image& source, juce::Colour colour, bool on)
 {
-    const auto width = source.getWidth();
-    const auto height = source.getHeight();
-    const auto half = (float) width / 2.0f;
-    juce::Image tinted (juce::Image::ARGB, width, height, true);
+    // Start from an exact copy, so the rim and the corners keep the source's bytes.
+    auto tinted = source.convertedToFormat (juce::Image::ARGB).createCopy();
+    const auto half = (float) source.getWidth() / 2.0f;
 
-    for (int py = 0; py < height; ++py)
+    for (int py = 0; py < tinted.getHeight(); ++py)
     {
-        for (int px = 0; px < width; ++px)
+        for (int px = 0; px < tinted.getWidth(); ++px)
         {
-            const auto pixel = source.getPixelAt (px, py);
             const auto radius = std::hypot ((float) px + 0.5f - half, (float) py + 0.5f - half) / half;
             const auto mask = juce::jlimit (0.0f, 1.0f, (0.74f - radius) / 0.04f);
 
-            tinted.setPixelAt (px, py, mask <= 0.0f ? pixel
-                                                    : pixel.interpolatedWith (tintedGlassPixel (pixel, colour, on), mask));
+            if (mask > 0.0f)
+            {
+                const auto pixel = source.getPixelAt (px, py);
+                tinted.setPixelAt (px, py, pixel.interpolatedWith (tintedGlassPixel (pixel, colour, on), mask));
+            }
         }
     }
 
