@@ -12,20 +12,20 @@
 
 namespace
 {
-    constexpr int controlChannel = 14;
-    constexpr int highDigitChannel = 15;
-    constexpr int lowDigitChannel = 16;
-    constexpr int resetNote = 0;
-    constexpr int commitNote = 1;
-    constexpr int digitBase = 126;
-    constexpr float fullScale = 15875.0f;
+constexpr int controlChannel = 14;
+constexpr int highDigitChannel = 15;
+constexpr int lowDigitChannel = 16;
+constexpr int resetNote = 0;
+constexpr int commitNote = 1;
+constexpr int digitBase = 126;
+constexpr float fullScale = 15875.0f;
 
-    float decodeTransferValue (int highDigit, int velocity) noexcept
-    {
-        const auto k = highDigit * digitBase + velocity - 1;
-        return std::clamp (static_cast<float> (k) / fullScale, 0.0f, 1.0f);
-    }
+float decodeTransferValue (int highDigit, int velocity) noexcept
+{
+    const auto k = highDigit * digitBase + velocity - 1;
+    return std::clamp (static_cast<float> (k) / fullScale, 0.0f, 1.0f);
 }
+} // namespace
 
 void QuorpSidechainProcessor::handleCurveTransferNote (int channel, int noteNumber, int velocity) noexcept
 {
@@ -39,10 +39,11 @@ void QuorpSidechainProcessor::handleCurveTransferNote (int channel, int noteNumb
         else if (noteNumber == commitNote)
         {
             const auto complete = std::all_of (transferValues.begin(), transferValues.end(),
-                                               [] (float v) { return v >= 0.0f; });
+                                               [] (float v)
+                                               { return v >= 0.0f; });
 
             // A commit while the timer has not taken the previous one is dropped.
-            if (complete && ! pendingCurveReady.load (std::memory_order_acquire))
+            if (complete && !pendingCurveReady.load (std::memory_order_acquire))
             {
                 pendingCurve = transferValues;
                 pendingCurveReady.store (true, std::memory_order_release);
@@ -69,7 +70,7 @@ void QuorpSidechainProcessor::handleCurveTransferNote (int channel, int noteNumb
 
 void QuorpSidechainProcessor::applyPendingCurveTransfer()
 {
-    if (! pendingCurveReady.load (std::memory_order_acquire))
+    if (!pendingCurveReady.load (std::memory_order_acquire))
         return;
 
     const auto values = pendingCurve;

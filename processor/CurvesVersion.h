@@ -7,8 +7,8 @@
     Message thread. The host is not notified. */
 inline void bumpCurvesVersion (juce::ValueTree state)
 {
-    static const juce::Identifier uiType { "UI" };
-    static const juce::Identifier curvesVersion { "curvesVersion" };
+    static const juce::Identifier uiType{ "UI" };
+    static const juce::Identifier curvesVersion{ "curvesVersion" };
 
     auto ui = state.getOrCreateChildWithName (uiType, nullptr);
     ui.setProperty (curvesVersion, (int) ui.getProperty (curvesVersion, 0) + 1, nullptr);

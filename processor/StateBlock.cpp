@@ -13,45 +13,64 @@
 
 namespace
 {
-    const juce::Identifier curvesType { "CURVES" };
+const juce::Identifier curvesType{ "CURVES" };
 
-    juce::Identifier curveKey (int curveIndex, int slot)
-    {
-        return juce::Identifier (juce::String (curveStateKey (curveIndex, slot)));
-    }
-
-    using StoredCurves = std::array<std::array<std::optional<Curve>, CurveSet::numSlots>, CurveSet::numCurveIndices>;
-
-    // Parsed outside the curve lock. An empty or missing key keeps the current curve.
-    StoredCurves readStoredCurves (const juce::ValueTree& curvesNode)
-    {
-        StoredCurves stored;
-
-        for (int i = 0; i < CurveSet::numCurveIndices; ++i)
-        {
-            for (int s = 0; s < CurveSet::numSlots; ++s)
-            {
-                const auto text = curvesNode.getProperty (curveKey (i, s)).toString();
-
-                if (text.isNotEmpty())
-                    stored[(size_t) i][(size_t) s] = parseCurveString (text.toStdString());
-            }
-        }
-
-        return stored;
-    }
-
-    // JUCE's XML reader, the value tree and their destructors recurse once per nesting level,
-    // so a hostile block nesting deeply enough could exhaust the stack. Every level needs its
-    // own '<', and a genuine block holds about fifty elements, so a block with far more tags
-    // than that is refused before it is parsed.
-    bool hasImplausiblyManyTags (const void* data, int sizeInBytes)
-    {
-        constexpr long maxTags = 256;
-        const auto* bytes = static_cast<const char*> (data);
-        return std::count (bytes, bytes + sizeInBytes, '<') > maxTags;
-    }
+juce::Identifier curveKey (int curveIndex, int slot)
+{
+    return juce::Identifier (juce::String (curveStateKey (curveIndex, slot)));
 }
+
+using StoredCurves = std::array<std::array<std::optional<Curve>, CurveSet::numSlots>, CurveSet::numCurveIndices>;
+
+// Parsed outside the curve lock. An empty or missing key keeps the current curve.
+StoredCurves readStoredCurves (const juce::ValueTree& curvesNode)
+{
+    StoredCurves stored;
+
+    for (int i = 0; i < CurveSet::numCurveIndices; ++i)
+    {
+        for (int s = 0; s < CurveSet::numSlots; ++s)
+        {
+            const auto text = curvesNode.getProperty (curveKey (i, s)).toString();
+
+            if (text.isNotEmpty())
+                stored[(size_t) i][(size_t) s] = parseCurveString (text.toStdString());
+        }
+    }
+
+    return stored;
+}
+
+// JUCE's XML reader, the value tree and their destructors recurse once per nesting level,
+// so a hostile block nesting deeply enough could exhaust the stack. Every level needs its
+// own '<', and a genuine block holds about fifty elements, so a block with far more tags
+// than that is refused before it is parsed.
+bool hasImplausiblyManyTags (const void* data, int sizeInBytes)
+{
+    constexpr long maxTags = 256;
+    const auto* bytes = static_cast<const char*> (data);
+    return std::count (bytes, bytes + sizeInBytes, '<') > maxTags;
+}
+
+// JUCE's XML reader can step past the end of its text on a malformed UTF-8 sequence, so the
+// text of a block is checked before it is parsed. The block is a marker (4 bytes), the text
+// length (4 bytes, little-endian) and the text, which is read up to its first zero byte;
+// blocks without text are left to the framework, which refuses them.
+bool holdsMalformedText (const void* data, int sizeInBytes)
+{
+    constexpr int headerSize = 8;
+
+    if (sizeInBytes <= headerSize)
+        return false;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto textLength = juce::jmin (sizeInBytes - headerSize, declaredLength);
+
+    return textLength > 0
+           && !juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes + headerSize), textLength);
+}
+} // namespace
 
 void QuorpSidechainProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -72,7 +91,8 @@ void QuorpSidechainProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuorpSidechainProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || hasImplausiblyManyTags (data, sizeInBytes))
+    if (data == nullptr || sizeInBytes <= 0 || hasImplausiblyManyTags (data, sizeInBytes)
+        || holdsMalformedText (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
@@ -82,7 +102,7 @@ void QuorpSidechainProcessor::setStateInformation (const void* data, int sizeInB
 
     auto tree = juce::ValueTree::fromXml (*xml);
 
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+    if (!tree.isValid() || !tree.hasType (apvts.state.getType()))
         return;
 
     if (const auto curvesNode = tree.getChildWithName (curvesType); curvesNode.isValid())

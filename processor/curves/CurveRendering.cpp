@@ -6,30 +6,30 @@
 
 namespace
 {
-    constexpr float verticalStepWidth = 1.0e-6f;
+constexpr float verticalStepWidth = 1.0e-6f;
 
-    // The segment holding x ends at the first point (in list order, from the second) whose x
-    // is at least x, so at a vertical step the step's own x takes the lower point's y.
-    size_t findSegmentEnd (const Curve& points, float x) noexcept
-    {
-        for (size_t k = 1; k < points.size(); ++k)
-            if (points[k].x >= x)
-                return k;
+// The segment holding x ends at the first point (in list order, from the second) whose x
+// is at least x, so at a vertical step the step's own x takes the lower point's y.
+size_t findSegmentEnd (const Curve& points, float x) noexcept
+{
+    for (size_t k = 1; k < points.size(); ++k)
+        if (points[k].x >= x)
+            return k;
 
-        return points.size();
-    }
-
-    float valueOnSegment (const CurvePoint& start, const CurvePoint& end, float x) noexcept
-    {
-        const auto dx = end.x - start.x;
-
-        if (dx <= verticalStepWidth)
-            return end.y;
-
-        const auto t = std::clamp ((x - start.x) / dx, 0.0f, 1.0f);
-        return segmentShape (start.y, end.y, end.bend, t);
-    }
+    return points.size();
 }
+
+float valueOnSegment (const CurvePoint& start, const CurvePoint& end, float x) noexcept
+{
+    const auto dx = end.x - start.x;
+
+    if (dx <= verticalStepWidth)
+        return end.y;
+
+    const auto t = std::clamp ((x - start.x) / dx, 0.0f, 1.0f);
+    return segmentShape (start.y, end.y, end.bend, t);
+}
+} // namespace
 
 float curveValueAt (const Curve& points, float x) noexcept
 {

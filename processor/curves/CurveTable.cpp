@@ -6,16 +6,16 @@
 
 namespace
 {
-    // The one buffer the reader can neither be reading nor about to take.
-    std::int32_t pickFreeBuffer (std::int32_t published, std::int32_t inUse) noexcept
-    {
-        for (std::int32_t w = 0; w < CurveTable::numBuffers; ++w)
-            if (w != published && w != inUse)
-                return w;
+// The one buffer the reader can neither be reading nor about to take.
+std::int32_t pickFreeBuffer (std::int32_t published, std::int32_t inUse) noexcept
+{
+    for (std::int32_t w = 0; w < CurveTable::numBuffers; ++w)
+        if (w != published && w != inUse)
+            return w;
 
-        return 0; // unreachable with two of three taken at most
-    }
+    return 0; // unreachable with two of three taken at most
 }
+} // namespace
 
 void publishCurve (CurveTable& table, const Curve& points) noexcept
 {

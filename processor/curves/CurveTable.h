@@ -21,9 +21,9 @@ struct CurveTable
     static constexpr int size = 1024;
     static constexpr int numBuffers = 3;
 
-    float buffers[numBuffers][size] {};
-    std::atomic<std::int32_t> published { 0 };
-    std::atomic<std::int32_t> inUse { 0 };
+    float buffers[numBuffers][size]{};
+    std::atomic<std::int32_t> published{ 0 };
+    std::atomic<std::int32_t> inUse{ 0 };
 };
 
 /** The engine keeps one table per curve index (0..7) and slot (0 = A, 1 = B). */

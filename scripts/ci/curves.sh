@@ -16,3 +16,19 @@ cmake -S "$root" -B "$out/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 ninja -C "$out/tsan" -j "$jobs" quorp_curves_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     timeout 600 "$out/tsan/tests/curves/quorp_curves_tests"
+
+echo "== curves: libFuzzer targets (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S "$root" -B "$out/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQS_BUILD_PLUGIN=ON -DQS_BUILD_TESTS=OFF -DQS_BUILD_FUZZERS=ON -DQS_SANITIZER=address > /dev/null
+ninja -C "$out/fuzz" -j "$jobs" curve_text_fuzzer state_block_fuzzer
+
+seconds="${QS_FUZZ_SECONDS:-60}"
+for fuzzer in curve_text state_block; do
+    echo "== curves: fuzzing ${fuzzer} for ${seconds} s"
+    corpus="$out/fuzz/corpus/$fuzzer"
+    mkdir -p "$corpus"
+    (cd "$out/fuzz" && timeout $((seconds + 120)) "$out/fuzz/tests/fuzz/${fuzzer}_fuzzer" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+        "$corpus" "$root/tests/fuzz/corpus/$fuzzer")
+done

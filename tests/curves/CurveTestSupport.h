@@ -24,7 +24,7 @@ inline std::uint32_t testSeed()
     if (const char* fromEnv = std::getenv ("QS_TEST_SEED"); fromEnv != nullptr && *fromEnv != 0)
         seed = static_cast<std::uint32_t> (std::strtoul (fromEnv, nullptr, 10));
     else
-        seed = std::random_device {}();
+        seed = std::random_device{}();
 
     std::cout << "QS_TEST_SEED=" << seed << std::endl;
     return seed;
