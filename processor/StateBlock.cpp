@@ -70,6 +70,16 @@ bool holdsMalformedText (const void* data, int sizeInBytes)
     return textLength > 0
            && !juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes + headerSize), textLength);
 }
+
+// A restored block may hold a key twice (JUCE keeps both); the XML writer lets the later copy
+// win, so a stale duplicate would be saved instead of the current curve.
+void setSingleProperty (juce::ValueTree& node, const juce::Identifier& key, const juce::var& value)
+{
+    while (node.hasProperty (key))
+        node.removeProperty (key, nullptr);
+
+    node.setProperty (key, value, nullptr);
+}
 } // namespace
 
 void QuorpSidechainProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -81,9 +91,7 @@ void QuorpSidechainProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     for (int i = 0; i < CurveSet::numCurveIndices; ++i)
         for (int s = 0; s < CurveSet::numSlots; ++s)
-            curvesNode.setProperty (curveKey (i, s),
-                                    juce::String (formatCurveString (curves[i][(size_t) s])),
-                                    nullptr);
+            setSingleProperty (curvesNode, curveKey (i, s), juce::String (formatCurveString (curves[i][(size_t) s])));
 
     if (auto xml = tree.createXml())
         copyXmlToBinary (*xml, destData);

@@ -4,6 +4,7 @@
 #include "processor/curves/CurveText.h"
 
 #include <cstdint>
+#include <cstdio>
 
 // Feeds arbitrary bytes to a fresh processor's state restore. An input whose first byte is
 // odd is taken as XML text and framed as JUCE's binary block first, so that the fuzzer
@@ -67,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     for (int i = 0; i < CurveSet::numCurveIndices; ++i)
         for (size_t s = 0; s < CurveSet::numSlots; ++s)
             if (formatCurveString (second.curves[i][s]) != formatCurveString (processor.curves[i][s]))
+            {
+                std::fprintf (stderr, "curve %d/%zu changed on a second round trip:\n  %s\n  %s\n", i, s,
+                              formatCurveString (processor.curves[i][s]).c_str(),
+                              formatCurveString (second.curves[i][s]).c_str());
                 std::abort();
+            }
 
     return 0;
 }

@@ -162,6 +162,27 @@ TEST_F (StateBlock, BlockWithoutCurvesKeepsEveryCurveButRestoresTheRest)
     EXPECT_EQ (curvesVersion (target), 1);
 }
 
+// JUCE keeps both copies of a key given twice and reads the first; a save must still write
+// the curve that is played, not the stale second copy.
+TEST_F (StateBlock, DuplicatedKeyDoesNotShadowTheCurrentCurveWhenSaved)
+{
+    auto text = xmlOf (saveState (source))->toString().toStdString();
+    const auto keyEnd = text.find ('"', text.find ("b2s1=\"") + 6) + 1;
+    text.insert (keyEnd, " b2s1=\"0,0.3;1,0.3;\"");
+
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size() + 1);
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    restoreState (target, out.getMemoryBlock());
+    ASSERT_EQ (target.curves[2][1], makeDefaultDuckCurveB());
+
+    const auto saved = xmlOf (saveState (target));
+    EXPECT_EQ (saved->getChildByName ("CURVES")->getStringAttribute ("b2s1"),
+               "0.00000,0.35000,0.0000;0.70000,1.00000,0.3000;1.00000,1.00000,0.0000;");
+}
+
 //==============================================================================
 // Blocks that are not ours, or not readable at all, change nothing whatsoever.
 struct BadBlockCase
