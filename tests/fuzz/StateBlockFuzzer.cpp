@@ -32,9 +32,11 @@ void requireAllSanitised (const QuorpSidechainProcessor& processor)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    // Lives for the whole run; the first processor creates JUCE's shared timer thread,
-    // which must not count as a leak of the first input.
-    static juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // Lives for the whole run and is never destroyed: libFuzzer leaves through exit(), where
+    // JUCE's shutdown would run after the statics it needs are gone. The first processor
+    // creates JUCE's shared timer thread, which must not count as a leak of the first input.
+    static const auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceInitialiser);
     QuorpSidechainProcessor warmUp;
     return 0;
 }
