@@ -50,10 +50,32 @@ public:
     const OnePoleSmoother& getRingAmountSmoother (int band) const noexcept { return ringAmountSmoothers[band]; }
 
 private:
+    /** Where in the bar the scope is: the host's bar position while it plays (bar mode),
+        otherwise a free-running count of samples over one bar at the current tempo.
+    */
+    struct ScopePosition
+    {
+        bool barMode = false;
+        double barPhase = 0.0;
+        double barPhaseIncrement = 0.0;
+        std::int32_t counter = 0;
+        std::int32_t samplesPerBar = 1;
+        std::int64_t freeColumn = 0;    // the free-running column of counter
+        std::int64_t freeColumnEnd = 1; // the count at which that column ends
+
+        /** The column of the current sample; then moves on by one sample. */
+        int next() noexcept;
+    };
+
     // Everything that holds for one block: the block constants, the acquired tables, the note
     // cursor and the scope position.
     struct Block
     {
+        explicit Block (const EngineParams& p) noexcept
+            : params (p)
+        {
+        }
+
         const EngineParams& params;
         int numChannels = 1;
         bool detectionRuns = false;
@@ -78,13 +100,44 @@ private:
         const float* duckB[4]{};
         const float* ring[4]{};
 
-        bool barMode = false;
-        double barPhase = 0.0;
-        double barPhaseIncrement = 0.0;
-        std::int32_t samplesPerBar = 1;
-
+        ScopePosition scopePosition;
         float leastGain = 1.0f;
     };
+
+    /** The per-sample values that one pass over a chunk of the block hands to the next. The
+        passes run the per-sample steps in their order; each keeps its own state, so running
+        them one after the other over a chunk gives exactly what running all of them sample by
+        sample gives.
+    */
+    struct Chunk
+    {
+        static constexpr int capacity = 128;
+
+        float sidechainMono[capacity];
+        float bandGain[4][capacity];
+        float meterGain[capacity];
+        float ringCurve[4][capacity];
+        bool fired[capacity];
+        bool gateOpen[capacity];
+        bool hitHeard[capacity];
+        float delayedL[capacity], delayedR[capacity], delayedSc[capacity];
+        float carrier[capacity];
+        float wetL[capacity], wetR[capacity], dryL[capacity], dryR[capacity];
+        float lowPart[2][capacity], upperPart[2][capacity];
+        float bands[4][2][capacity]; // band 1..3, channel
+        float compensationHigh[2][capacity];
+        float bandAmount[capacity];
+        float ringAmount[capacity];
+        float processedShare[capacity];
+    };
+
+    struct Trigger
+    {
+        bool fired = false;
+        bool gate = false;
+    };
+
+    struct Playback;
 
     void updateParameters (const EngineParams& params) noexcept;
 
@@ -96,40 +149,26 @@ private:
     void holdUnusedBandsAtUnity (bool multiband) noexcept;
     void storeTransport (const TransportInfo& transport, Block& block) noexcept;
 
-    // Per-sample steps, in the order process() runs them.
-    struct Trigger
-    {
-        bool fired = false;
-        bool gate = false;
-    };
-
-    struct DelayedSamples
-    {
-        float left, right, sidechain;
-    };
-
-    struct StereoPair
-    {
-        float left, right;
-    };
-
-    Trigger detectTrigger (Block& block, float sidechainMono, int sampleIndex) noexcept;
-    bool tempoGridFires (const Block& block, int sampleIndex) noexcept;
-    void respondToTrigger (const Block& block, Trigger trigger) noexcept;
-    float updateDuckGains (const Block& block) noexcept;
-    float duckTarget (const Block& block, int band) const noexcept;
-    DelayedSamples readDelayLines (const Block& block, float inLeft, float inRight, float sidechainMono) noexcept;
-    float ringCarrier (const Block& block, float delayedSidechain) noexcept;
-    float ringModulate (const Block& block, int band, float carrier, StereoPair& pair) noexcept;
-    static void duck (const EngineParams& params, float gain, StereoPair& pair) noexcept;
-    float processFullBand (const Block& block, float carrier, StereoPair delayed, StereoPair& wet) noexcept;
-    float processThreeBands (const Block& block, float carrier, StereoPair delayed,
-                             StereoPair& wet, StereoPair& dry) noexcept;
-    void accumulateScope (Block& block, float output, float delayedSidechain, float gain, float ringAmount) noexcept;
-    int nextScopeColumn (Block& block) noexcept;
+    // The passes over one chunk, in the order of the per-sample steps.
+    void processChunk (Block& block, float* const* channels, const float* const* sidechain,
+                       int numSidechainChannels, int offset, int numSamples) noexcept;
+    void mixSidechain (const float* const* sidechain, int numSidechainChannels, int offset, int numSamples) noexcept;
+    void runControl (Block& block, int offset, int numSamples) noexcept;
+    void runDelayLines (const Block& block, float* const* channels, int offset, int numSamples) noexcept;
+    void runRingCarrier (const Block& block, int numSamples) noexcept;
+    void runFullBand (const Block& block, int numSamples) noexcept;
+    void runThreeBands (const Block& block, int numSamples) noexcept;
+    void splitBands (int numSamples) noexcept;
+    void processBand (const Block& block, int band, float* left, float* right, float* amounts, int numSamples) noexcept;
+    void writeOutput (const Block& block, float* const* channels, int offset, int numSamples) noexcept;
+    void runScope (Block& block, const float* output, int numSamples) noexcept;
     void finishBlock (const Block& block, int numSamples) noexcept;
 
-    float readTable (const float* table) const noexcept;
+    // Helpers of the passes.
+    Playback loadPlayback() const noexcept;
+    void storePlayback (const Playback& playback) noexcept;
+    void gatherTriggers (Block& block, int offset, int numSamples) noexcept;
+    static bool tempoGridFires (const Block& block, std::int64_t& lastStep, int sampleIndex) noexcept;
 
     double sampleRate = 48000.0;
 
@@ -173,4 +212,6 @@ private:
     std::int32_t rampLength = 0;
     float keptGains[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
     float targetGains[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
+
+    Chunk chunk;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -16,7 +17,31 @@ float finiteOrZero (float x) noexcept
 {
     return std::isfinite (x) ? x : 0.0f;
 }
+
+/** Jumps up to a louder input, otherwise decays toward it. For a finite follower and input
+    the decayed value never falls below the input, so the jump is the larger of the two: a
+    maximum, which compiles without a branch (the comparison changes with every sample and a
+    branch on it would be mispredicted). The result is finite, so the check for a follower
+    that has run off is needed only where the input may be infinite.
+*/
+float follow (float follower, float finiteInput, float release) noexcept
+{
+    const float decayed = (follower - finiteInput) * release + finiteInput;
+    return std::max (finiteInput, decayed);
+}
 } // namespace
+
+/** The values that change from sample to sample, held in locals while a stretch of samples
+    runs so that they stay in registers.
+*/
+struct TriggerDetector::Running
+{
+    Biquad highPass;
+    float peakFiltered, peakShaped, baseline;
+    double rmsSum, sustainSum;
+    std::int32_t rmsIndex, sustainIndex, resumCounter, holdCounter;
+    bool armed, gate;
+};
 
 TriggerDetector::TriggerDetector() = default;
 
@@ -64,121 +89,132 @@ void TriggerDetector::configure (const EngineParams& params) noexcept
     ratio = (float) std::pow (10.0, thresh / 20.0);
 }
 
-bool TriggerDetector::processSample (float sample) noexcept
+//==============================================================================
+TriggerDetector::Running TriggerDetector::loadRunning() const noexcept
 {
-    if (holdCounter > 0)
-        --holdCounter;
-
-    const float s = finiteOrZero (sample * scGainLinear);
-
-    if (detMode == EngineParams::detectSustained)
-        return processSustained (s);
-
-    return processTransient (s);
+    return { highPass, peakFiltered, peakShaped, baseline, rmsSum, sustainSum,
+             rmsIndex, sustainIndex, resumCounter, holdCounter, armed, gate };
 }
 
-bool TriggerDetector::processSustained (float s) noexcept
+void TriggerDetector::storeRunning (const Running& running) noexcept
+{
+    highPass.s1 = running.highPass.s1;
+    highPass.s2 = running.highPass.s2;
+    peakFiltered = running.peakFiltered;
+    peakShaped = running.peakShaped;
+    baseline = running.baseline;
+    rmsSum = running.rmsSum;
+    sustainSum = running.sustainSum;
+    rmsIndex = running.rmsIndex;
+    sustainIndex = running.sustainIndex;
+    resumCounter = running.resumCounter;
+    holdCounter = running.holdCounter;
+    armed = running.armed;
+    gate = running.gate;
+}
+
+void TriggerDetector::processBlock (const float* samples, int numSamples, bool* fired, bool* gateOpen) noexcept
+{
+    auto running = loadRunning();
+    const bool sustained = detMode == EngineParams::detectSustained;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (running.holdCounter > 0)
+            --running.holdCounter;
+
+        const float s = finiteOrZero (samples[i] * scGainLinear);
+        fired[i] = sustained ? processSustained (running, s) : processTransient (running, s);
+        gateOpen[i] = running.gate;
+    }
+
+    storeRunning (running);
+}
+
+bool TriggerDetector::processSustained (Running& running, float s) noexcept
 {
     const float v = finiteOrZero (std::abs (s * plus9Db));
 
-    sustainSum += (double) v - (double) sustainWindow[(size_t) sustainIndex];
-    sustainWindow[(size_t) sustainIndex] = v;
+    running.sustainSum += (double) v - (double) sustainWindow[(size_t) running.sustainIndex];
+    sustainWindow[(size_t) running.sustainIndex] = v;
 
-    if (++sustainIndex == sustainLength)
-        sustainIndex = 0;
+    if (++running.sustainIndex == sustainLength)
+        running.sustainIndex = 0;
 
-    const auto level = (float) (sustainSum / sustainLength);
-
-    if (level > sustainThreshold)
-    {
-        const bool risingEdge = !gate;
-        gate = true;
-        return risingEdge;
-    }
-
-    gate = false;
-    return false;
+    const auto level = (float) (running.sustainSum / sustainLength);
+    const bool wasOpen = running.gate;
+    running.gate = level > sustainThreshold;
+    return running.gate && !wasOpen;
 }
 
-float TriggerDetector::follow (float follower, float input, float releaseCoefficient) noexcept
+bool TriggerDetector::processTransient (Running& running, float s) noexcept
 {
-    const float next = input > follower ? input : (follower - input) * releaseCoefficient + input;
-    return finiteOrZero (next);
-}
-
-void TriggerDetector::pushRmsValue (float q) noexcept
-{
-    rmsSum += (double) q - (double) rmsWindow[(size_t) rmsIndex];
-    rmsWindow[(size_t) rmsIndex] = q;
-
-    if (++rmsIndex < rmsLength)
-        return;
-
-    rmsIndex = 0;
-
-    // The running sum drifts; an exact re-sum now and then puts it back.
-    if (++resumCounter == passesBetweenResums)
-    {
-        resumCounter = 0;
-        double exact = 0.0;
-
-        for (const float value : rmsWindow)
-            exact += value;
-
-        rmsSum = exact;
-    }
-}
-
-bool TriggerDetector::processTransient (float s) noexcept
-{
-    const double y = highPass.process (s * plus5Db);
+    const double y = running.highPass.process (s * plus5Db);
+    const bool filterFinite = std::isfinite (y);
 
     // A filter that has run off to infinity would stay there; start it again from rest.
-    if (!std::isfinite (y))
-        highPass.resetState();
+    if (!filterFinite)
+        running.highPass.resetState();
 
-    const float e = std::isfinite (y) ? (float) std::abs (y) : 0.0f;
-    peakFiltered = follow (peakFiltered, e, release);
+    // A filter output beyond the float range follows as infinity, which resets the follower.
+    const float e = filterFinite ? (float) std::abs (y) : 0.0f;
+    running.peakFiltered = std::isfinite (e) ? follow (running.peakFiltered, e, release) : 0.0f;
+    running.peakShaped = follow (running.peakShaped, finiteOrZero (std::abs (plus5Db * s * running.peakFiltered)), release);
 
-    const float e2 = finiteOrZero (std::abs (plus5Db * s * peakFiltered));
-    peakShaped = follow (peakShaped, e2, release);
+    const float shaped = s * running.peakFiltered * running.peakShaped;
+    pushRmsValue (running, finiteOrZero (shaped * shaped));
 
-    const float shaped = s * peakFiltered * peakShaped;
-    pushRmsValue (finiteOrZero (shaped * shaped));
-
-    const double level = std::sqrt (std::max (rmsSum / rmsLength, 0.0));
+    const double level = std::sqrt (std::max (running.rmsSum / rmsLength, 0.0));
     const auto levelF = (float) level;
-
-    if (levelF > baseline)
-        baseline += (levelF - baseline) * baselineRise;
-    else
-        baseline = levelF;
+    // The baseline rises slowly toward a higher level and falls to a lower one at once. The
+    // risen value lies between the two, so the rule is a minimum: no branch to mispredict.
+    const float risen = running.baseline + (levelF - running.baseline) * baselineRise;
+    running.baseline = std::min (levelF, risen);
 
     // Silence neither fires nor blocks the re-arm.
-    float a = 1.0f, b = 1.0f;
+    const bool audible = level > (double) 1e-9f;
+    const float a = audible ? levelF + 1e-9f : 1.0f;
+    const float b = audible ? running.baseline + 1e-9f : 1.0f;
+    running.gate = false;
 
-    if (level > (double) 1e-9f)
+    if (running.armed)
     {
-        a = levelF + 1e-9f;
-        b = baseline + 1e-9f;
-    }
-
-    gate = false;
-
-    if (armed)
-    {
-        if (a > b * ratio && holdCounter == 0)
+        if (a > b * ratio && running.holdCounter == 0)
         {
-            armed = false;
-            holdCounter = holdSamples;
+            running.armed = false;
+            running.holdCounter = holdSamples;
             return true;
         }
 
         return false;
     }
 
-    if (b * rearmMargin > a)
-        armed = true;
-
+    running.armed = b * rearmMargin > a;
     return false;
+}
+
+void TriggerDetector::pushRmsValue (Running& running, float q) noexcept
+{
+    running.rmsSum += (double) q - (double) rmsWindow[(size_t) running.rmsIndex];
+    rmsWindow[(size_t) running.rmsIndex] = q;
+
+    if (++running.rmsIndex == rmsLength)
+        completeRmsPass (running);
+}
+
+void TriggerDetector::completeRmsPass (Running& running) noexcept
+{
+    running.rmsIndex = 0;
+
+    // The running sum drifts; an exact re-sum now and then puts it back.
+    if (++running.resumCounter == passesBetweenResums)
+    {
+        running.resumCounter = 0;
+        double exact = 0.0;
+
+        for (const float value : rmsWindow)
+            exact += value;
+
+        running.rmsSum = exact;
+    }
 }

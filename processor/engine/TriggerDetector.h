@@ -27,8 +27,19 @@ public:
     /** Takes the block's detection settings; call before the block's first sample. */
     void configure (const EngineParams& params) noexcept;
 
-    /** Returns true when a hit fires at this sample. */
-    bool processSample (float sample) noexcept;
+    /** Runs a stretch of samples: fired[i] tells whether a hit fires at sample i, gateOpen[i]
+        whether the Sustained level is above the threshold after it (always false in
+        Transient mode).
+    */
+    void processBlock (const float* samples, int numSamples, bool* fired, bool* gateOpen) noexcept;
+
+    /** One sample; returns true when a hit fires at it. */
+    bool processSample (float sample) noexcept
+    {
+        bool fired = false, gateOpen = false;
+        processBlock (&sample, 1, &fired, &gateOpen);
+        return fired;
+    }
 
     bool isGateOpen() const noexcept { return gate; }
 
@@ -39,10 +50,14 @@ public:
     int getHoldSamples() const noexcept { return holdSamples; }
 
 private:
-    bool processSustained (float s) noexcept;
-    bool processTransient (float s) noexcept;
-    void pushRmsValue (float q) noexcept;
-    static float follow (float follower, float input, float release) noexcept;
+    struct Running;
+
+    Running loadRunning() const noexcept;
+    void storeRunning (const Running& running) noexcept;
+    bool processSustained (Running& running, float s) noexcept;
+    bool processTransient (Running& running, float s) noexcept;
+    void pushRmsValue (Running& running, float q) noexcept;
+    void completeRmsPass (Running& running) noexcept;
 
     // Copy of the detection fields of EngineParams, taken every block.
     std::int32_t detMode = EngineParams::detectTransient;

@@ -1,0 +1,273 @@
+// The control pass: trigger detection, trigger response and the duck gains, sample by
+// sample, for a chunk of the block.
+#include "processor/engine/SidechainEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int lastTableEntry = CurveTable::size - 1;
+
+/** Where a curve position falls in the 1024-entry tables: the position clamped and scaled,
+    the two neighbouring entries and the fraction between them. One position serves every
+    table read in a sample.
+*/
+struct TablePosition
+{
+    int i0 = 0, i1 = 1;
+    float f = 0.0f;
+
+    explicit TablePosition (double phase) noexcept
+    {
+        const auto pos = (float) (std::clamp (phase, 0.0, 1.0) * lastTableEntry);
+        i0 = (int) pos;
+        i1 = std::min (i0 + 1, lastTableEntry);
+        f = pos - (float) i0;
+    }
+
+    float read (const float* table) const noexcept
+    {
+        return table[i0] + (table[i1] - table[i0]) * f;
+    }
+};
+} // namespace
+
+/** The curve playback's per-sample values, held in locals while the control pass runs a
+    chunk so that they stay in registers.
+*/
+struct SidechainEngine::Playback
+{
+    double phase;
+    std::int32_t countdown, rampLength;
+    bool idle, hitPending;
+    float keptGains[4], targetGains[4];
+    OnePoleSmoother smoothers[4];
+
+    /** Restarts the curve on a trigger, counts down the delay, advances the position and
+        holds it while the gate is open. Returns true in the sample in which the hit is heard.
+    */
+    bool respond (const Block& block, Trigger trigger) noexcept
+    {
+        if (trigger.fired)
+        {
+            std::copy (std::begin (targetGains), std::end (targetGains), std::begin (keptGains));
+            countdown = block.lookahead + block.preDuck;
+            rampLength = block.lookahead;
+            phase = 0.0;
+            idle = false;
+            hitPending = true;
+        }
+        else if (countdown > 0)
+        {
+            --countdown;
+        }
+        else if (!idle)
+        {
+            phase = std::min (phase + block.phaseStep, 1.0);
+        }
+
+        const bool heard = hitPending && countdown == 0;
+
+        if (heard)
+            hitPending = false;
+
+        // An open gate holds the curve at its sustain position.
+        if (trigger.gate && !idle && countdown == 0)
+            phase = std::min (block.sustainPosition, phase);
+
+        return heard;
+    }
+
+    /** The unsmoothed duck gain of a band: the morphed curve scaled by the depth, ramped in
+        from the gain that stood at the trigger during the lookahead.
+    */
+    float duckTarget (const Block& block, int band, const TablePosition& position) const noexcept
+    {
+        if (idle)
+            return 1.0f;
+
+        const auto& params = block.params;
+        const float a = position.read (block.duckA[band]);
+        float y = a;
+
+        if (params.morph[band] > 0.0f)
+        {
+            const float b = position.read (block.duckB[band]);
+            y = a + (b - a) * params.morph[band];
+        }
+
+        float g = 1.0f - (1.0f - y) * params.depth[band];
+        const std::int32_t beforePreDuck = countdown - block.preDuck;
+
+        if (beforePreDuck > 0 && rampLength > 0)
+        {
+            const float t = std::max (1.0f - (float) beforePreDuck / (float) rampLength, 0.0f);
+            g = keptGains[band] + (g - keptGains[band]) * t;
+        }
+
+        return g;
+    }
+
+    /** The smoothed duck gain of a band for this sample. */
+    float duckGain (const Block& block, int band, const TablePosition& position) noexcept
+    {
+        targetGains[band] = duckTarget (block, band, position);
+        return smoothers[band].step (targetGains[band]);
+    }
+
+    float ringCurve (const Block& block, int band, const TablePosition& position) const noexcept
+    {
+        // The ring curve waits, like the duck curve, until the hit is heard.
+        return (idle || countdown > 0) ? 0.0f : position.read (block.ring[band]);
+    }
+
+    /** The control loop over a chunk for the bands firstBand..lastBand; fixed at compile time
+        so that every per-band value stays in a register.
+    */
+    template <int firstBand, int lastBand, bool withRing>
+    void run (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
+    {
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const Trigger trigger{ chunk.fired[j], chunk.gateOpen[j] };
+
+            if (trigger.fired)
+                triggerCount.fetch_add (1);
+
+            chunk.hitHeard[j] = respond (block, trigger);
+            const TablePosition position (phase);
+
+            // The gain for metering is the full band's, or the least of the three bands'.
+            float least = 1.0f;
+
+            for (int band = firstBand; band <= lastBand; ++band)
+            {
+                chunk.bandGain[band][j] = duckGain (block, band, position);
+                least = firstBand == lastBand ? chunk.bandGain[band][j] : std::min (least, chunk.bandGain[band][j]);
+            }
+
+            chunk.meterGain[j] = least;
+
+            if constexpr (withRing)
+                for (int band = firstBand; band <= lastBand; ++band)
+                    chunk.ringCurve[band][j] = ringCurve (block, band, position);
+        }
+    }
+};
+
+SidechainEngine::Playback SidechainEngine::loadPlayback() const noexcept
+{
+    Playback playback{ phase, countdown, rampLength, idle, hitPending, {}, {}, {} };
+    std::copy (std::begin (keptGains), std::end (keptGains), playback.keptGains);
+    std::copy (std::begin (targetGains), std::end (targetGains), playback.targetGains);
+    std::copy (std::begin (bandGainSmoothers), std::end (bandGainSmoothers), playback.smoothers);
+    return playback;
+}
+
+void SidechainEngine::storePlayback (const Playback& playback) noexcept
+{
+    phase = playback.phase;
+    countdown = playback.countdown;
+    rampLength = playback.rampLength;
+    idle = playback.idle;
+    hitPending = playback.hitPending;
+    std::copy (std::begin (playback.keptGains), std::end (playback.keptGains), keptGains);
+    std::copy (std::begin (playback.targetGains), std::end (playback.targetGains), targetGains);
+    std::copy (std::begin (playback.smoothers), std::end (playback.smoothers), bandGainSmoothers);
+}
+
+//==============================================================================
+void SidechainEngine::runControl (Block& block, int offset, int numSamples) noexcept
+{
+    const auto& params = block.params;
+    gatherTriggers (block, offset, numSamples);
+
+    auto playback = loadPlayback();
+    auto& triggerCount = scope.triggerCount;
+
+    if (params.multiband)
+    {
+        if (params.ringOn)
+            playback.run<1, 3, true> (block, chunk, triggerCount, numSamples);
+        else
+            playback.run<1, 3, false> (block, chunk, triggerCount, numSamples);
+    }
+    else
+    {
+        if (params.ringOn)
+            playback.run<0, 0, true> (block, chunk, triggerCount, numSamples);
+        else
+            playback.run<0, 0, false> (block, chunk, triggerCount, numSamples);
+    }
+
+    storePlayback (playback);
+}
+
+/** Fills the chunk's trigger and gate flags from the three sources the trigger source
+    selects: hits of the detector, the block's note-ons and the steps of the tempo grid.
+*/
+void SidechainEngine::gatherTriggers (Block& block, int offset, int numSamples) noexcept
+{
+    if (block.detectionRuns)
+    {
+        detector.processBlock (chunk.sidechainMono, numSamples, chunk.fired, chunk.gateOpen);
+    }
+    else
+    {
+        std::fill_n (chunk.fired, numSamples, false);
+        std::fill_n (chunk.gateOpen, numSamples, false);
+    }
+
+    if (block.notesTrigger)
+    {
+        // Several note-ons at or before a sample give one trigger there.
+        for (int j = 0; j < numSamples; ++j)
+            while (block.noteIndex < block.numNoteOnOffsets && block.noteOnOffsets[block.noteIndex] <= offset + j)
+            {
+                chunk.fired[j] = true;
+                ++block.noteIndex;
+            }
+
+        // Held notes keep the Sustained gate open, also where no note-on falls.
+        if (block.heldGate)
+            std::fill_n (chunk.gateOpen, numSamples, true);
+    }
+
+    if (block.gridRuns)
+    {
+        for (int j = 0; j < numSamples; ++j)
+            if (tempoGridFires (block, lastGridIndex, offset + j))
+                chunk.fired[j] = true;
+    }
+    else
+    {
+        lastGridIndex = -1;
+    }
+}
+
+/** A step of the host's tempo grid. After a pause only a step that has just begun fires;
+    every later change of step fires, a jump of the host's position included.
+*/
+bool SidechainEngine::tempoGridFires (const Block& block, std::int64_t& lastStep, int sampleIndex) noexcept
+{
+    const double rate = block.params.rateQuarters;
+    const double position = block.ppqPosition + sampleIndex * block.quartersPerSample;
+    const double step = std::floor (position / rate + 1e-9);
+
+    // A position the grid cannot count (a host sending nonsense) pauses the grid.
+    if (!(std::abs (step) < 9.0e18))
+    {
+        lastStep = -1;
+        return false;
+    }
+
+    const auto k = (std::int64_t) step;
+
+    if (k == lastStep)
+        return false;
+
+    const bool fires = lastStep != -1 || position - (double) k * rate < 2.0 * block.quartersPerSample;
+    lastStep = k;
+    return fires;
+}

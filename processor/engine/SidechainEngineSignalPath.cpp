@@ -1,0 +1,341 @@
+// The audio passes: delay lines, ring carrier, full-band or three-band processing with ring
+// modulation and ducking, and the output with mix, gain, listen and bypass. Each pass keeps
+// the state it changes in locals while it runs a chunk and stores it back at the end.
+#include "processor/engine/SidechainEngine.h"
+
+#include "processor/engine/PairedCrossover.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct StereoPair
+{
+    float left, right;
+};
+
+/** The ring modulator of one band: its amount smoother and the tone low-pass of each
+    channel.
+*/
+struct RingBand
+{
+    OnePoleSmoother amount;
+    float tone[2];
+
+    /** Modulates the pair and returns the band's ring amount for this sample. */
+    float modulate (const EngineParams& params, int band, float toneCoefficient, float carrier, float curve,
+                    StereoPair& pair) noexcept
+    {
+        const float target = (curve * params.ringEnv + (1.0f - params.ringEnv)) * params.ringDepth[band];
+        const float m = amount.step (target);
+        const bool toneFilter = params.ringTone < 19999.0f;
+
+        const auto modulateOne = [&] (float y, float& toneState)
+        {
+            float w = y * carrier;
+
+            if (toneFilter)
+            {
+                toneState += toneCoefficient * (w - toneState);
+                w = toneState;
+            }
+
+            return y + m * (w - y);
+        };
+
+        pair.left = modulateOne (pair.left, tone[0]);
+        pair.right = modulateOne (pair.right, tone[1]);
+        return m;
+    }
+};
+
+/** Ducks a pair of channels with a gain per sample in the stereo mode: both channels, only
+    the mid signal or only the side signal.
+*/
+void duck (const EngineParams& params, const float* gains, float* left, float* right, int numSamples) noexcept
+{
+    if (!params.duckOn)
+        return;
+
+    switch (params.stereo)
+    {
+        case EngineParams::stereoBoth:
+            for (int j = 0; j < numSamples; ++j)
+            {
+                left[j] = gains[j] * left[j];
+                right[j] = gains[j] * right[j];
+            }
+            break;
+
+        case EngineParams::stereoMid:
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const float mid = (left[j] + right[j]) * 0.5f;
+                const float side = (left[j] - right[j]) * 0.5f;
+                left[j] = gains[j] * mid + side;
+                right[j] = gains[j] * mid - side;
+            }
+            break;
+
+        case EngineParams::stereoSide:
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const float mid = (left[j] + right[j]) * 0.5f;
+                const float side = (left[j] - right[j]) * 0.5f;
+                left[j] = mid + gains[j] * side;
+                right[j] = mid - gains[j] * side;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+bool processesBand (std::int32_t solo, int band) noexcept
+{
+    return solo == EngineParams::soloOff || solo == band;
+}
+} // namespace
+
+//==============================================================================
+void SidechainEngine::runDelayLines (const Block& block, float* const* channels, int offset, int numSamples) noexcept
+{
+    if (currentDelay < 0)
+    {
+        currentDelay = block.delay;
+    }
+    else if (block.delay != currentDelay)
+    {
+        // Fade out whichever delay dominates the output right now.
+        const bool firstHalfOfFade = 2 * crossfadeRemaining > crossfadeLength;
+        previousDelay = firstHalfOfFade ? previousDelay : currentDelay;
+        currentDelay = block.delay;
+        crossfadeRemaining = crossfadeLength;
+    }
+
+    const float* inLeft = channels[0] + offset;
+    const float* inRight = block.numChannels > 1 ? channels[1] + offset : nullptr;
+    float* const lineL = delayL.data();
+    float* const lineR = delayR.data();
+    float* const lineSc = delaySc.data();
+    const std::int32_t length = delayLength, current = currentDelay, previous = previousDelay;
+    const float fadeLength = (float) crossfadeLength;
+    std::int32_t write = writeIndex, fadeRemaining = crossfadeRemaining;
+    const auto wrap = [length] (std::int32_t position)
+    { return position < 0 ? position + length : position; };
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const std::int32_t r1 = wrap (write - current);
+        std::int32_t r2 = r1;
+        float t = 0.0f;
+
+        if (fadeRemaining > 0)
+        {
+            r2 = wrap (write - previous);
+            t = (float) fadeRemaining / fadeLength;
+            --fadeRemaining;
+        }
+
+        // Each sample is written before it is read, so a delay of 0 passes it straight through.
+        const auto writeAndRead = [&] (float* line, float x)
+        {
+            line[write] = x;
+            return line[r1] + (line[r2] - line[r1]) * t;
+        };
+
+        chunk.delayedL[j] = writeAndRead (lineL, inLeft[j]);
+        chunk.delayedR[j] = inRight != nullptr ? writeAndRead (lineR, inRight[j]) : chunk.delayedL[j];
+        chunk.delayedSc[j] = writeAndRead (lineSc, chunk.sidechainMono[j]);
+
+        if (++write == length)
+            write = 0;
+    }
+
+    writeIndex = write;
+    crossfadeRemaining = fadeRemaining;
+}
+
+void SidechainEngine::runRingCarrier (const Block& block, int numSamples) noexcept
+{
+    const auto& params = block.params;
+    const bool rectified = params.ringCarrier == EngineParams::carrierRectified;
+    const float bias = params.ringBias, decay = carrierPeakDecay;
+    float peak = carrierPeak;
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float dsc = chunk.delayedSc[j];
+        const float magnitude = std::abs (dsc);
+        peak = magnitude > peak ? magnitude : peak * decay;
+
+        // The sidechain normalised by its own recent peak.
+        float c = std::clamp (dsc / std::max (0.02f, peak), -1.0f, 1.0f);
+
+        if (rectified)
+            c = 1.0f - std::abs (c);
+
+        chunk.carrier[j] = (0.5f * c + 0.5f) * bias + (1.0f - bias) * c;
+    }
+
+    carrierPeak = peak;
+}
+
+//==============================================================================
+/** Ring modulation and then ducking of one band, in place over the chunk; the band's ring
+    amounts go to `amounts`.
+*/
+void SidechainEngine::processBand (const Block& block, int band, float* left, float* right, float* amounts,
+                                   int numSamples) noexcept
+{
+    const auto& params = block.params;
+
+    if (params.ringOn)
+    {
+        RingBand ring{ ringAmountSmoothers[band], { toneStates[band][0], toneStates[band][1] } };
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            StereoPair pair{ left[j], right[j] };
+            amounts[j] = ring.modulate (params, band, toneCoefficient, chunk.carrier[j], chunk.ringCurve[band][j], pair);
+            left[j] = pair.left;
+            right[j] = pair.right;
+        }
+
+        ringAmountSmoothers[band] = ring.amount;
+        toneStates[band][0] = ring.tone[0];
+        toneStates[band][1] = ring.tone[1];
+    }
+    else
+    {
+        ringAmountSmoothers[band].value = 0.0f;
+        std::fill_n (amounts, numSamples, 0.0f);
+    }
+
+    duck (params, chunk.bandGain[band], left, right, numSamples);
+}
+
+void SidechainEngine::runFullBand (const Block& block, int numSamples) noexcept
+{
+    std::copy_n (chunk.delayedL, numSamples, chunk.wetL);
+    std::copy_n (chunk.delayedR, numSamples, chunk.wetR);
+    std::copy_n (chunk.delayedL, numSamples, chunk.dryL);
+    std::copy_n (chunk.delayedR, numSamples, chunk.dryR);
+    processBand (block, 0, chunk.wetL, chunk.wetR, chunk.ringAmount, numSamples);
+}
+
+void SidechainEngine::runThreeBands (const Block& block, int numSamples) noexcept
+{
+    splitBands (numSamples);
+
+    std::fill_n (chunk.wetL, numSamples, 0.0f);
+    std::fill_n (chunk.wetR, numSamples, 0.0f);
+    std::fill_n (chunk.ringAmount, numSamples, 0.0f);
+
+    // A band that is not processed adds nothing, and its ring state stays as it is.
+    for (int band = 1; band < 4; ++band)
+    {
+        if (!processesBand (block.params.solo, band))
+            continue;
+
+        auto& values = chunk.bands[band];
+        processBand (block, band, values[0], values[1], chunk.bandAmount, numSamples);
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            chunk.wetL[j] += values[0][j];
+            chunk.wetR[j] += values[1][j];
+            chunk.ringAmount[j] = std::max (chunk.ringAmount[j], chunk.bandAmount[j]);
+        }
+    }
+}
+
+/** The three-band split of both delayed channels: at the low crossover into a low and an
+    upper part, the low part through the compensation at the high crossover (so that it takes
+    the same phase shift as the other two bands and the three sum flat), the upper part split
+    at the high crossover into mid and high. The band sums are the dry signal.
+*/
+void SidechainEngine::splitBands (int numSamples) noexcept
+{
+    auto& low = chunk.bands[1];
+    auto& mid = chunk.bands[2];
+    auto& high = chunk.bands[3];
+    auto& compensationHigh = chunk.compensationHigh;
+
+    {
+        PairedCrossover left (lowSplit[0]), right (lowSplit[1]);
+        PairedCrossover::splitStereo (left, right, chunk.delayedL, chunk.delayedR,
+                                      chunk.lowPart[0], chunk.upperPart[0], chunk.lowPart[1], chunk.upperPart[1], numSamples);
+        left.storeStates (lowSplit[0]);
+        right.storeStates (lowSplit[1]);
+    }
+
+    {
+        PairedCrossover left (lowCompensation[0]), right (lowCompensation[1]);
+        PairedCrossover::splitStereo (left, right, chunk.lowPart[0], chunk.lowPart[1],
+                                      low[0], compensationHigh[0], low[1], compensationHigh[1], numSamples);
+        left.storeStates (lowCompensation[0]);
+        right.storeStates (lowCompensation[1]);
+    }
+
+    {
+        PairedCrossover left (highSplit[0]), right (highSplit[1]);
+        PairedCrossover::splitStereo (left, right, chunk.upperPart[0], chunk.upperPart[1],
+                                      mid[0], high[0], mid[1], high[1], numSamples);
+        left.storeStates (highSplit[0]);
+        right.storeStates (highSplit[1]);
+    }
+
+    float* dry[2] = { chunk.dryL, chunk.dryR };
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int j = 0; j < numSamples; ++j)
+        {
+            low[channel][j] += compensationHigh[channel][j];
+            dry[channel][j] = (low[channel][j] + mid[channel][j]) + high[channel][j];
+        }
+}
+
+//==============================================================================
+void SidechainEngine::writeOutput (const Block& block, float* const* channels, int offset, int numSamples) noexcept
+{
+    const auto& params = block.params;
+    const float target = block.bypassTarget;
+    auto bypass = bypassSmoother;
+
+    // Once the smoother sits exactly on its target a step would leave it there.
+    for (int j = 0; j < numSamples; ++j)
+        chunk.processedShare[j] = bypass.value == target ? target : bypass.step (target);
+
+    bypassSmoother = bypass;
+
+    // Mix against the dry pair, then fade against the delayed input.
+    const auto writeChannel = [&] (float* out, const float* wet, const float* dry, const float* delayed)
+    {
+        const float* share = chunk.processedShare;
+        const float* listened = chunk.delayedSc;
+        const float mix = params.mix;
+        const float gain = block.outputGain;
+
+        if (params.listen)
+        {
+            for (int j = 0; j < numSamples; ++j)
+                out[j] = delayed[j] + (listened[j] - delayed[j]) * share[j];
+        }
+        else
+        {
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const float y = (dry[j] + (wet[j] - dry[j]) * mix) * gain;
+                out[j] = delayed[j] + (y - delayed[j]) * share[j];
+            }
+        }
+    };
+
+    writeChannel (channels[0] + offset, chunk.wetL, chunk.dryL, chunk.delayedL);
+
+    if (block.numChannels > 1)
+        writeChannel (channels[1] + offset, chunk.wetR, chunk.dryR, chunk.delayedR);
+}
