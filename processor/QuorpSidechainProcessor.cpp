@@ -48,9 +48,10 @@ QuorpSidechainProcessor::~QuorpSidechainProcessor()
     stopTimer();
 }
 
-void QuorpSidechainProcessor::prepareToPlay (double newSampleRate, int)
+void QuorpSidechainProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
     sampleRate = newSampleRate;
+    engine.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
     rebuildCurveTables();
     heldNotes = 0;
 

@@ -77,6 +77,8 @@ public:
 private:
     static BusesProperties makeBuses();
     void timerCallback() override;
+    void collectNotes (const juce::MidiBuffer& midi) noexcept;
+    void reportSettledLatency (int32_t newLatency, int numSamples);
     void installDefaultCurves();
 
     juce::RangedAudioParameter* bypassParameter = nullptr;

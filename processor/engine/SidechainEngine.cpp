@@ -14,9 +14,11 @@ SidechainEngine::SidechainEngine()
 
 void SidechainEngine::prepare (double newSampleRate, int maxBlockSize)
 {
-    sampleRate = newSampleRate;
+    // A host that announces no usable rate or block size must not size the lines from it.
+    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    const auto blockSize = (size_t) std::max (maxBlockSize, 0);
 
-    const auto lineLength = (size_t) maxBlockSize + (size_t) std::ceil (0.02 * sampleRate) + 5;
+    const auto lineLength = blockSize + (size_t) std::ceil (0.02 * sampleRate) + 5;
     delayL.assign (lineLength, 0.0f);
     delayR.assign (lineLength, 0.0f);
     delaySc.assign (delayL.size(), 0.0f);
