@@ -14,13 +14,13 @@ constexpr double latencyHoldSeconds = 0.3;
 
 struct MainChannels
 {
-    float* pointers[2] {};
+    float* pointers[2]{};
     int count = 0;
 };
 
 struct SidechainChannels
 {
-    const float* pointers[2] {};
+    const float* pointers[2]{};
     int count = 0;
 };
 
@@ -86,7 +86,7 @@ TransportInfo readTransport (juce::AudioPlayHead* playHead, ScopeData& scope)
 
     const auto position = playHead->getPosition();
 
-    if (! position.hasValue())
+    if (!position.hasValue())
         return transport;
 
     transport.isPlaying = position->getIsPlaying();
@@ -147,9 +147,18 @@ struct MidiEvent
     }
 };
 
-bool toggle (const std::atomic<float>* raw) noexcept { return raw->load() > 0.5f; }
-std::int32_t index (const std::atomic<float>* raw) noexcept { return (std::int32_t) raw->load(); }
-float fraction (const std::atomic<float>* raw) noexcept { return raw->load() / 100.0f; }
+bool toggle (const std::atomic<float>* raw) noexcept
+{
+    return raw->load() > 0.5f;
+}
+std::int32_t index (const std::atomic<float>* raw) noexcept
+{
+    return (std::int32_t) raw->load();
+}
+float fraction (const std::atomic<float>* raw) noexcept
+{
+    return raw->load() / 100.0f;
+}
 
 std::int32_t samplesFromMs (const std::atomic<float>* raw, double sampleRate) noexcept
 {
