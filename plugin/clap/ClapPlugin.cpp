@@ -1,6 +1,7 @@
 #include "plugin/clap/ClapPlugin.h"
 
 #include "plugin/clap/AudioPortsExtension.h"
+#include "plugin/clap/CallGuard.h"
 #include "plugin/clap/LatencyExtension.h"
 #include "plugin/clap/NotePortsExtension.h"
 #include "plugin/clap/PosixFdSupportExtension.h"
@@ -16,20 +17,6 @@ namespace qclap
 {
 namespace
 {
-// No exception may cross the C interface; a call that fails this way reports failure.
-template <typename Result, typename Call>
-Result guarded (Result onFailure, Call&& call) noexcept
-{
-    try
-    {
-        return call();
-    }
-    catch (...)
-    {
-        return onFailure;
-    }
-}
-
 bool CLAP_ABI init (const clap_plugin_t* plugin)
 {
     return guarded (false, [plugin]
@@ -79,10 +66,8 @@ const void* CLAP_ABI getExtension (const clap_plugin_t* plugin, const char* id)
 
 void CLAP_ABI onMainThread (const clap_plugin_t* plugin)
 {
-    guarded (0, [plugin]
-             {
-                 ClapPlugin::from (plugin).onMainThread();
-                 return 0; });
+    guarded ([plugin]
+             { ClapPlugin::from (plugin).onMainThread(); });
 }
 } // namespace
 

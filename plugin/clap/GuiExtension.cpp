@@ -1,5 +1,6 @@
 #include "plugin/clap/GuiExtension.h"
 
+#include "plugin/clap/CallGuard.h"
 #include "plugin/clap/ClapPlugin.h"
 
 #include <cstring>
@@ -37,13 +38,15 @@ bool CLAP_ABI getPreferredApi (const clap_plugin_t*, const char** api, bool* isF
 
 bool CLAP_ABI create (const clap_plugin_t* plugin, const char* api, bool isFloating)
 {
-    return onMainThread (plugin) && guiOf (plugin).create (api, isFloating);
+    return onMainThread (plugin) && guarded (false, [&]
+                                             { return guiOf (plugin).create (api, isFloating); });
 }
 
 void CLAP_ABI destroy (const clap_plugin_t* plugin)
 {
     if (onMainThread (plugin))
-        guiOf (plugin).destroy();
+        guarded ([plugin]
+                 { guiOf (plugin).destroy(); });
 }
 
 bool CLAP_ABI setScale (const clap_plugin_t*, double)
@@ -74,12 +77,14 @@ bool CLAP_ABI adjustSize (const clap_plugin_t* plugin, uint32_t* width, uint32_t
 
 bool CLAP_ABI setSize (const clap_plugin_t* plugin, uint32_t width, uint32_t height)
 {
-    return onMainThread (plugin) && guiOf (plugin).setSize (width, height);
+    return onMainThread (plugin) && guarded (false, [&]
+                                             { return guiOf (plugin).setSize (width, height); });
 }
 
 bool CLAP_ABI setParent (const clap_plugin_t* plugin, const clap_window_t* window)
 {
-    return window != nullptr && onMainThread (plugin) && guiOf (plugin).setParent (*window);
+    return window != nullptr && onMainThread (plugin) && guarded (false, [&]
+                                                                  { return guiOf (plugin).setParent (*window); });
 }
 
 bool CLAP_ABI setTransient (const clap_plugin_t*, const clap_window_t*)
@@ -93,12 +98,14 @@ void CLAP_ABI suggestTitle (const clap_plugin_t*, const char*)
 
 bool CLAP_ABI show (const clap_plugin_t* plugin)
 {
-    return onMainThread (plugin) && guiOf (plugin).show();
+    return onMainThread (plugin) && guarded (false, [plugin]
+                                             { return guiOf (plugin).show(); });
 }
 
 bool CLAP_ABI hide (const clap_plugin_t* plugin)
 {
-    return onMainThread (plugin) && guiOf (plugin).hide();
+    return onMainThread (plugin) && guarded (false, [plugin]
+                                             { return guiOf (plugin).hide(); });
 }
 
 const clap_plugin_gui_t vtable{ isApiSupported, getPreferredApi, create, destroy, setScale, getSize, canResize,

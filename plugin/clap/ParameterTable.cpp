@@ -3,6 +3,7 @@
 #include "plugin/clap/ParameterIdHash.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace qclap
@@ -15,8 +16,67 @@ double ParameterEntry::toPlain (float normalised) const noexcept
 
 float ParameterEntry::toNormalised (double plain) const noexcept
 {
-    const auto clamped = static_cast<float> (juce::jlimit (minValue, maxValue, plain));
-    return ranged != nullptr ? ranged->convertTo0to1 (clamped) : clamped;
+    const auto target = static_cast<float> (juce::jlimit (minValue, maxValue, plain));
+
+    if (ranged == nullptr)
+        return target;
+
+    const auto first = ranged->convertTo0to1 (target);
+    const auto errorOf = [this, target] (float normalised)
+    { return std::abs (ranged->convertFrom0to1 (normalised) - target); };
+
+    auto best = first;
+    auto bestError = errorOf (first);
+
+    for (const auto towards : { 0.0f, 1.0f })
+    {
+        auto candidate = first;
+
+        for (int step = 0; step < searchSteps && bestError > 0.0f; ++step)
+        {
+            candidate = std::nextafter (candidate, towards);
+
+            if (const auto error = errorOf (candidate); error < bestError)
+            {
+                best = candidate;
+                bestError = error;
+            }
+        }
+    }
+
+    return best;
+}
+
+float ParameterEntry::toNormalisedForText (double plain) const noexcept
+{
+    const auto target = static_cast<float> (juce::jlimit (minValue, maxValue, plain));
+
+    if (ranged == nullptr)
+        return target;
+
+    // The conversion to plain units rises with the normalised value: step up until at or
+    // above the target, then down while still at or above it.
+    auto normalised = ranged->convertTo0to1 (target);
+
+    for (int step = 0; step < searchSteps && normalised < 1.0f && ranged->convertFrom0to1 (normalised) < target; ++step)
+        normalised = std::nextafter (normalised, 1.0f);
+
+    for (int step = 0; step < searchSteps && normalised > 0.0f; ++step)
+    {
+        const auto lower = std::nextafter (normalised, 0.0f);
+
+        if (ranged->convertFrom0to1 (lower) < target)
+            break;
+
+        normalised = lower;
+    }
+
+    return normalised;
+}
+
+double ParameterEntry::getPlainValue() const noexcept
+{
+    return floatParameter != nullptr ? static_cast<double> (floatParameter->get()) : toPlain (parameter->getValue());
 }
 
 ParameterTable::ParameterTable (juce::AudioProcessor& processor)
@@ -50,6 +110,7 @@ void ParameterTable::fill (ParameterEntry& entry, juce::AudioProcessorParameter&
     entry.index = index;
     entry.parameter = &parameter;
     entry.ranged = dynamic_cast<juce::RangedAudioParameter*> (&parameter);
+    entry.floatParameter = dynamic_cast<juce::AudioParameterFloat*> (&parameter);
     entry.stepped = parameter.isDiscrete() || parameter.isBoolean();
 
     if (entry.ranged != nullptr)
@@ -60,6 +121,11 @@ void ParameterTable::fill (ParameterEntry& entry, juce::AudioProcessorParameter&
     }
 
     entry.defaultValue = entry.toPlain (parameter.getDefaultValue());
+
+    // A float parameter holds its default in plain units while it is untouched, exactly as
+    // given (1000, not the 999.9999 that the normalised default converts back to).
+    if (entry.floatParameter != nullptr && parameter.getValue() == parameter.getDefaultValue())
+        entry.defaultValue = entry.floatParameter->get();
 }
 
 ParameterEntry* ParameterTable::at (uint32_t index) noexcept

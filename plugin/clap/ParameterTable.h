@@ -17,18 +17,29 @@ struct ParameterEntry
     clap_id id = CLAP_INVALID_ID;
     int index = 0;
     juce::AudioProcessorParameter* parameter = nullptr;
-    juce::RangedAudioParameter* ranged = nullptr; // null for a parameter without a range
+    juce::RangedAudioParameter* ranged = nullptr;        // null for a parameter without a range
+    juce::AudioParameterFloat* floatParameter = nullptr; // set when it is one
     bool stepped = false;
     double minValue = 0.0;
     double maxValue = 1.0;
     double defaultValue = 0.0;
+
+    static constexpr int searchSteps = 8;
 
     /** Set by the thread applying a host value while the parameter's listeners run, so that
         the change is not sent back to the host as if the editor had made it. */
     std::atomic<bool> applyingHostValue{ false };
 
     double toPlain (float normalised) const noexcept;
+    /** The normalised value whose plain value is nearest to this one (within the range): a
+        skewed range's two conversions do not invert each other to the last bit. */
     float toNormalised (double plain) const noexcept;
+    /** The normalised value for showing a plain value as text: the one that gives back this
+        plain value, else the next above it. A text rule decides on thresholds such as
+        1000 Hz, and 1000 Hz read back as 999.9999 Hz would show as "1000 Hz", not "1.00 kHz". */
+    float toNormalisedForText (double plain) const noexcept;
+    /** The current plain value, as the parameter holds it. */
+    double getPlainValue() const noexcept;
 };
 
 /** The processor's parameters in host order with their CLAP ids, built once in init. Look-ups

@@ -1,6 +1,7 @@
 #include "plugin/clap/ParamsExtension.h"
 
 #include "plugin/clap/BoundedCopy.h"
+#include "plugin/clap/CallGuard.h"
 #include "plugin/clap/ClapPlugin.h"
 
 #include <cmath>
@@ -22,7 +23,8 @@ uint32_t CLAP_ABI count (const clap_plugin_t* plugin)
 
 bool CLAP_ABI getInfo (const clap_plugin_t* plugin, uint32_t index, clap_param_info_t* info)
 {
-    return info != nullptr && paramsOf (plugin).getInfo (index, *info);
+    return info != nullptr && guarded (false, [&]
+                                       { return paramsOf (plugin).getInfo (index, *info); });
 }
 
 bool CLAP_ABI getValue (const clap_plugin_t* plugin, clap_id id, double* value)
@@ -32,12 +34,15 @@ bool CLAP_ABI getValue (const clap_plugin_t* plugin, clap_id id, double* value)
 
 bool CLAP_ABI valueToText (const clap_plugin_t* plugin, clap_id id, double value, char* display, uint32_t size)
 {
-    return paramsOf (plugin).valueToText (id, value, display, size);
+    return guarded (false, [&]
+                    { return paramsOf (plugin).valueToText (id, value, display, size); });
 }
 
 bool CLAP_ABI textToValue (const clap_plugin_t* plugin, clap_id id, const char* display, double* value)
 {
-    return display != nullptr && value != nullptr && paramsOf (plugin).textToValue (id, display, *value);
+    return display != nullptr && value != nullptr
+           && guarded (false, [&]
+                       { return paramsOf (plugin).textToValue (id, display, *value); });
 }
 
 void CLAP_ABI flush (const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out)
@@ -77,7 +82,7 @@ const clap_plugin_params_t* ParamsExtension::getVtable() noexcept
     return &vtable;
 }
 
-bool ParamsExtension::getInfo (uint32_t index, clap_param_info_t& info) noexcept
+bool ParamsExtension::getInfo (uint32_t index, clap_param_info_t& info)
 {
     auto* entry = table.at (index);
 
@@ -110,7 +115,7 @@ bool ParamsExtension::getValue (clap_id id, double& value) noexcept
     if (entry == nullptr)
         return false;
 
-    value = entry->toPlain (entry->parameter->getValue());
+    value = entry->getPlainValue();
     return true;
 }
 
@@ -121,7 +126,7 @@ bool ParamsExtension::valueToText (clap_id id, double value, char* display, uint
     if (entry == nullptr || display == nullptr || size == 0)
         return false;
 
-    const auto text = entry->parameter->getText (entry->toNormalised (value), static_cast<int> (size) - 1);
+    const auto text = entry->parameter->getText (entry->toNormalisedForText (value), static_cast<int> (size) - 1);
     copyBounded (display, size, text.toRawUTF8());
     return true;
 }
@@ -140,7 +145,7 @@ bool ParamsExtension::textToValue (clap_id id, const char* display, double& valu
         // A choice is given by its own text.
         for (auto step = entry->minValue; step <= entry->maxValue; step += 1.0)
         {
-            if (entry->parameter->getText (entry->toNormalised (step), 0).equalsIgnoreCase (text))
+            if (entry->parameter->getText (entry->toNormalisedForText (step), 0).equalsIgnoreCase (text))
             {
                 value = step;
                 return true;
@@ -161,7 +166,7 @@ double ParamsExtension::parseText (const ParameterEntry& entry, const juce::Stri
 {
     const auto ownReading = entry.toPlain (entry.parameter->getValueForText (text));
     const auto showsAs = [&entry] (double plain)
-    { return entry.parameter->getText (entry.toNormalised (plain), 0).trim(); };
+    { return entry.parameter->getText (entry.toNormalisedForText (plain), 0).trim(); };
 
     if (showsAs (ownReading).equalsIgnoreCase (text))
         return ownReading;

@@ -30,7 +30,7 @@ public:
     ParameterTable& getTable() noexcept { return table; }
 
     // [main-thread] parts of the extension.
-    bool getInfo (uint32_t index, clap_param_info_t& info) noexcept;
+    bool getInfo (uint32_t index, clap_param_info_t& info);
     bool getValue (clap_id id, double& value) noexcept;
     bool valueToText (clap_id id, double value, char* display, uint32_t size);
     bool textToValue (clap_id id, const char* display, double& value);

@@ -1,5 +1,6 @@
 #include "plugin/clap/PosixFdSupportExtension.h"
 
+#include "plugin/clap/CallGuard.h"
 #include "plugin/clap/ClapPlugin.h"
 
 namespace qclap
@@ -12,7 +13,8 @@ void CLAP_ABI onFd (const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t)
 
     if (instance.enterMainThreadCall())
         if (auto* pump = instance.getMessagePump())
-            pump->onFd (fd);
+            guarded ([&]
+                     { pump->onFd (fd); });
 }
 
 const clap_plugin_posix_fd_support_t vtable{ onFd };

@@ -1,5 +1,6 @@
 #include "plugin/clap/StateExtension.h"
 
+#include "plugin/clap/CallGuard.h"
 #include "plugin/clap/ClapPlugin.h"
 #include "plugin/clap/StateStreams.h"
 
@@ -19,9 +20,11 @@ bool CLAP_ABI save (const clap_plugin_t* plugin, const clap_ostream_t* stream)
     if (stream == nullptr || !instance.enterMainThreadCall())
         return false;
 
-    juce::MemoryBlock block;
-    instance.getProcessor().getStateInformation (block);
-    return block.getSize() > 0 && writeAll (*stream, block.getData(), block.getSize());
+    return guarded (false, [&]
+                    {
+                        juce::MemoryBlock block;
+                        instance.getProcessor().getStateInformation (block);
+                        return block.getSize() > 0 && writeAll (*stream, block.getData(), block.getSize()); });
 }
 
 bool CLAP_ABI load (const clap_plugin_t* plugin, const clap_istream_t* stream)

@@ -1,5 +1,6 @@
 #include "plugin/clap/TimerSupportExtension.h"
 
+#include "plugin/clap/CallGuard.h"
 #include "plugin/clap/ClapPlugin.h"
 
 namespace qclap
@@ -12,7 +13,8 @@ void CLAP_ABI onTimer (const clap_plugin_t* plugin, clap_id timerId)
 
     if (instance.enterMainThreadCall())
         if (auto* pump = instance.getMessagePump())
-            pump->onTimer (timerId);
+            guarded ([&]
+                     { pump->onTimer (timerId); });
 }
 
 const clap_plugin_timer_support_t vtable{ onTimer };

@@ -185,7 +185,9 @@ ChunkedInputStream::ChunkedInputStream (std::vector<uint8_t> dataToRead, size_t 
             return -1;
 
         const auto count = std::min<uint64_t> ({ size, self.maxChunk, self.data.size() - self.position });
-        std::memcpy (buffer, self.data.data() + self.position, count);
+        if (count > 0)
+            std::memcpy (buffer, self.data.data() + self.position, count);
+
         self.position += count;
         return static_cast<int64_t> (count);
     };
