@@ -121,6 +121,14 @@ void QuorpSidechainProcessor::installDefaultCurves()
 
 void QuorpSidechainProcessor::setCurve (int curveIndex, int slot, const Curve& points)
 {
+    // Callers pass valid indices and a sanitised list; anything else would write out of bounds.
+    if (! juce::isPositiveAndBelow (curveIndex, CurveSet::numCurveIndices)
+        || ! juce::isPositiveAndBelow (slot, CurveSet::numSlots) || points.empty())
+    {
+        jassertfalse;
+        return;
+    }
+
     const std::scoped_lock lock (curveMutex);
     auto& stored = curves[curveIndex][(size_t) slot];
 

@@ -48,4 +48,18 @@ TEST (ProcessorCurves, SetCurveAcceptsItsOwnStoredList)
     EXPECT_EQ (processor.curves[5][0], makeDefaultRingCurve());
     EXPECT_EQ (playedTable (processor, 5, 0), rendering (makeDefaultRingCurve()));
 }
+TEST (ProcessorCurves, SetCurveRefusesIndicesOutsideTheSetAndEmptyLists)
+{
+    QuorpSidechainProcessor processor;
+    const auto before = processor.curves;
+    const Curve flat{ { 0, 0.5f, 0 }, { 1, 0.5f, 0 } };
+
+    processor.setCurve (8, 0, flat);
+    processor.setCurve (-1, 0, flat);
+    processor.setCurve (0, 2, flat);
+    processor.setCurve (0, 0, {});
+
+    EXPECT_EQ (processor.curves.lists, before.lists);
+    EXPECT_EQ (playedTable (processor, 0, 0), rendering (makeDefaultDuckCurveA()));
+}
 } // namespace
