@@ -27,6 +27,18 @@ void* allocate (std::size_t size, std::size_t alignment = 0)
     return memory;
 }
 
+void* allocateOrNull (std::size_t size, std::size_t alignment = 0) noexcept
+{
+    try
+    {
+        return allocate (size, alignment);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 // JUCE's message machinery lives for the whole run, as in a host with several instances.
 class JuceEnvironment : public ::testing::Environment
 {
@@ -39,54 +51,28 @@ private:
 };
 } // namespace
 
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, std::align_val_t alignment)
-{
-    return allocate (size, static_cast<std::size_t> (alignment));
-}
-void* operator new[] (std::size_t size, std::align_val_t alignment)
-{
-    return allocate (size, static_cast<std::size_t> (alignment));
-}
-void operator delete (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete (void* memory, std::align_val_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, std::align_val_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
-{
-    std::free (memory);
-}
+// Every form of the global operators is replaced, so that whatever is allocated through one
+// is freed through its match.
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, std::align_val_t alignment) { return allocate (size, static_cast<std::size_t> (alignment)); }
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocate (size, static_cast<std::size_t> (alignment)); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull (size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull (size); }
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateOrNull (size, static_cast<std::size_t> (alignment)); }
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept { return allocateOrNull (size, static_cast<std::size_t> (alignment)); }
+void operator delete (void* memory) noexcept { std::free (memory); }
+void operator delete[] (void* memory) noexcept { std::free (memory); }
+void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
+void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
+void operator delete (void* memory, std::align_val_t) noexcept { std::free (memory); }
+void operator delete[] (void* memory, std::align_val_t) noexcept { std::free (memory); }
+void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
+void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
+void operator delete (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
+void operator delete[] (void* memory, const std::nothrow_t&) noexcept { std::free (memory); }
+void operator delete (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free (memory); }
+void operator delete[] (void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free (memory); }
 
 namespace wrapper_test
 {
