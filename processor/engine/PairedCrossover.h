@@ -33,25 +33,6 @@ public:
         float low, high;
     };
 
-    /** Splits a run of samples of two channels at once, left and right interleaved so that
-        the two independent chains overlap in the processor.
-    */
-    static void splitStereo (PairedCrossover& left, PairedCrossover& right,
-                             const float* inLeft, const float* inRight,
-                             float* lowLeft, float* highLeft, float* lowRight, float* highRight,
-                             int numSamples) noexcept
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto l = left.split (inLeft[i]);
-            const auto r = right.split (inRight[i]);
-            lowLeft[i] = l.low;
-            highLeft[i] = l.high;
-            lowRight[i] = r.low;
-            highRight[i] = r.high;
-        }
-    }
-
     /** Splits one sample: the low-pass and the high-pass chain of the same input. */
     Outputs split (float u) noexcept
     {

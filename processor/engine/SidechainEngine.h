@@ -123,10 +123,7 @@ private:
         float delayedL[capacity], delayedR[capacity], delayedSc[capacity];
         float carrier[capacity];
         float wetL[capacity], wetR[capacity], dryL[capacity], dryR[capacity];
-        float lowPart[2][capacity], upperPart[2][capacity];
         float bands[4][2][capacity]; // band 1..3, channel
-        float compensationHigh[2][capacity];
-        float bandAmount[capacity];
         float ringAmount[capacity];
         float processedShare[capacity];
     };
@@ -159,6 +156,7 @@ private:
     void runFullBand (const Block& block, int numSamples) noexcept;
     void runThreeBands (const Block& block, int numSamples) noexcept;
     void splitBands (int numSamples) noexcept;
+    void ringModulateBands (const Block& block, const bool (&processed)[4], int numSamples) noexcept;
     void processBand (const Block& block, int band, float* left, float* right, float* amounts, int numSamples) noexcept;
     void writeOutput (const Block& block, float* const* channels, int offset, int numSamples) noexcept;
     void runScope (Block& block, const float* output, int numSamples) noexcept;

@@ -3,7 +3,7 @@
 // the state it changes in locals while it runs a chunk and stores it back at the end.
 #include "processor/engine/SidechainEngine.h"
 
-#include "processor/engine/PairedCrossover.h"
+#include "processor/engine/ThreeBandSplit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,72 +230,103 @@ void SidechainEngine::runThreeBands (const Block& block, int numSamples) noexcep
 {
     splitBands (numSamples);
 
-    std::fill_n (chunk.wetL, numSamples, 0.0f);
-    std::fill_n (chunk.wetR, numSamples, 0.0f);
-    std::fill_n (chunk.ringAmount, numSamples, 0.0f);
+    const auto& params = block.params;
+    bool processed[4] = { false };
+
+    for (int band = 1; band < 4; ++band)
+        processed[band] = processesBand (params.solo, band);
 
     // A band that is not processed adds nothing, and its ring state stays as it is.
+    if (params.ringOn)
+    {
+        ringModulateBands (block, processed, numSamples);
+    }
+    else
+    {
+        for (int band = 1; band < 4; ++band)
+            if (processed[band])
+                ringAmountSmoothers[band].value = 0.0f;
+
+        std::fill_n (chunk.ringAmount, numSamples, 0.0f);
+    }
+
+    std::fill_n (chunk.wetL, numSamples, 0.0f);
+    std::fill_n (chunk.wetR, numSamples, 0.0f);
+
     for (int band = 1; band < 4; ++band)
     {
-        if (!processesBand (block.params.solo, band))
+        if (!processed[band])
             continue;
 
         auto& values = chunk.bands[band];
-        processBand (block, band, values[0], values[1], chunk.bandAmount, numSamples);
+        duck (params, chunk.bandGain[band], values[0], values[1], numSamples);
 
         for (int j = 0; j < numSamples; ++j)
         {
             chunk.wetL[j] += values[0][j];
             chunk.wetR[j] += values[1][j];
-            chunk.ringAmount[j] = std::max (chunk.ringAmount[j], chunk.bandAmount[j]);
         }
     }
 }
 
-/** The three-band split of both delayed channels: at the low crossover into a low and an
-    upper part, the low part through the compensation at the high crossover (so that it takes
-    the same phase shift as the other two bands and the three sum flat), the upper part split
-    at the high crossover into mid and high. The band sums are the dry signal.
+/** The ring modulation of the processed bands, in place. The bands run side by side in one
+    loop: each band's smoother and tone filters form a chain from sample to sample, and
+    interleaving the bands lets those chains overlap.
 */
+void SidechainEngine::ringModulateBands (const Block& block, const bool (&processed)[4], int numSamples) noexcept
+{
+    const auto& params = block.params;
+    RingBand rings[4];
+
+    for (int band = 1; band < 4; ++band)
+        rings[band] = { ringAmountSmoothers[band], { toneStates[band][0], toneStates[band][1] } };
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        float largestAmount = 0.0f;
+
+        for (int band = 1; band < 4; ++band)
+        {
+            if (!processed[band])
+                continue;
+
+            auto& values = chunk.bands[band];
+            StereoPair pair{ values[0][j], values[1][j] };
+            const float amount = rings[band].modulate (params, band, toneCoefficient, chunk.carrier[j], chunk.ringCurve[band][j], pair);
+            largestAmount = std::max (largestAmount, amount);
+            values[0][j] = pair.left;
+            values[1][j] = pair.right;
+        }
+
+        chunk.ringAmount[j] = largestAmount;
+    }
+
+    for (int band = 1; band < 4; ++band)
+    {
+        if (!processed[band])
+            continue;
+
+        ringAmountSmoothers[band] = rings[band].amount;
+        toneStates[band][0] = rings[band].tone[0];
+        toneStates[band][1] = rings[band].tone[1];
+    }
+}
+
+/** The three bands of both delayed channels, and their sums, the dry signal. */
 void SidechainEngine::splitBands (int numSamples) noexcept
 {
     auto& low = chunk.bands[1];
     auto& mid = chunk.bands[2];
     auto& high = chunk.bands[3];
-    auto& compensationHigh = chunk.compensationHigh;
-
-    {
-        PairedCrossover left (lowSplit[0]), right (lowSplit[1]);
-        PairedCrossover::splitStereo (left, right, chunk.delayedL, chunk.delayedR,
-                                      chunk.lowPart[0], chunk.upperPart[0], chunk.lowPart[1], chunk.upperPart[1], numSamples);
-        left.storeStates (lowSplit[0]);
-        right.storeStates (lowSplit[1]);
-    }
-
-    {
-        PairedCrossover left (lowCompensation[0]), right (lowCompensation[1]);
-        PairedCrossover::splitStereo (left, right, chunk.lowPart[0], chunk.lowPart[1],
-                                      low[0], compensationHigh[0], low[1], compensationHigh[1], numSamples);
-        left.storeStates (lowCompensation[0]);
-        right.storeStates (lowCompensation[1]);
-    }
-
-    {
-        PairedCrossover left (highSplit[0]), right (highSplit[1]);
-        PairedCrossover::splitStereo (left, right, chunk.upperPart[0], chunk.upperPart[1],
-                                      mid[0], high[0], mid[1], high[1], numSamples);
-        left.storeStates (highSplit[0]);
-        right.storeStates (highSplit[1]);
-    }
+    splitThreeBands ({ lowSplit[0], lowCompensation[0], highSplit[0] }, { lowSplit[1], lowCompensation[1], highSplit[1] },
+                     chunk.delayedL, chunk.delayedR, { { low[0], low[1] }, { mid[0], mid[1] }, { high[0], high[1] } },
+                     numSamples);
 
     float* dry[2] = { chunk.dryL, chunk.dryR };
 
     for (int channel = 0; channel < 2; ++channel)
         for (int j = 0; j < numSamples; ++j)
-        {
-            low[channel][j] += compensationHigh[channel][j];
             dry[channel][j] = (low[channel][j] + mid[channel][j]) + high[channel][j];
-        }
 }
 
 //==============================================================================

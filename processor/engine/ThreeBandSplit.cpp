@@ -1,0 +1,175 @@
+#include "processor/engine/ThreeBandSplit.h"
+
+#include "processor/engine/PairedCrossover.h"
+
+#include <algorithm>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+    #include <immintrin.h>
+    #define QS_AVX_DISPATCH 1
+#endif
+
+void splitThreeBandsSse2 (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft, const float* inRight,
+                          ThreeBandOutputs out, int numSamples) noexcept
+{
+    PairedCrossover lows[2] = { PairedCrossover (left.lowSplit), PairedCrossover (right.lowSplit) };
+    PairedCrossover compensations[2] = { PairedCrossover (left.lowCompensation), PairedCrossover (right.lowCompensation) };
+    PairedCrossover highs[2] = { PairedCrossover (left.highSplit), PairedCrossover (right.highSplit) };
+    const float* inputs[2] = { inLeft, inRight };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto [lowPart, upperPart] = lows[channel].split (inputs[channel][i]);
+            const auto compensated = compensations[channel].split (lowPart);
+            const auto [mid, high] = highs[channel].split (upperPart);
+            out.low[channel][i] = compensated.low + compensated.high;
+            out.mid[channel][i] = mid;
+            out.high[channel][i] = high;
+        }
+    }
+
+    const ChannelCrossovers crossovers[2] = { left, right };
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        lows[channel].storeStates (crossovers[channel].lowSplit);
+        compensations[channel].storeStates (crossovers[channel].lowCompensation);
+        highs[channel].storeStates (crossovers[channel].highSplit);
+    }
+}
+
+#ifdef QS_AVX_DISPATCH
+namespace
+{
+/** One crossover of both channels in two AVX registers: lanes left low-pass, left
+    high-pass, right low-pass, right high-pass; the first and the second section of each chain.
+    No FMA: products and sums round one at a time, as in Biquad::process.
+*/
+struct QuadCrossover
+{
+    struct Sections
+    {
+        __m256d b0, b1, b2, a1, a2, s1, s2;
+    };
+
+    Sections first, second;
+
+    __attribute__ ((target ("avx"))) static Sections load (const Biquad& l0, const Biquad& l1, const Biquad& r0, const Biquad& r1) noexcept
+    {
+        return { _mm256_set_pd (r1.b0, r0.b0, l1.b0, l0.b0), _mm256_set_pd (r1.b1, r0.b1, l1.b1, l0.b1),
+                 _mm256_set_pd (r1.b2, r0.b2, l1.b2, l0.b2), _mm256_set_pd (r1.a1, r0.a1, l1.a1, l0.a1),
+                 _mm256_set_pd (r1.a2, r0.a2, l1.a2, l0.a2), _mm256_set_pd (r1.s1, r0.s1, l1.s1, l0.s1),
+                 _mm256_set_pd (r1.s2, r0.s2, l1.s2, l0.s2) };
+    }
+
+    __attribute__ ((target ("avx"))) static void store (const Sections& s, Biquad& l0, Biquad& l1, Biquad& r0, Biquad& r1) noexcept
+    {
+        alignas (32) double states[2][4];
+        _mm256_store_pd (states[0], s.s1);
+        _mm256_store_pd (states[1], s.s2);
+        l0.s1 = states[0][0], l1.s1 = states[0][1], r0.s1 = states[0][2], r1.s1 = states[0][3];
+        l0.s2 = states[1][0], l1.s2 = states[1][1], r0.s2 = states[1][2], r1.s2 = states[1][3];
+    }
+
+    __attribute__ ((target ("avx"))) QuadCrossover (const Lr4Crossover& l, const Lr4Crossover& r) noexcept
+        : first (load (l.lowPass1, l.highPass1, r.lowPass1, r.highPass1))
+        , second (load (l.lowPass2, l.highPass2, r.lowPass2, r.highPass2))
+    {
+    }
+
+    __attribute__ ((target ("avx"))) void storeStates (Lr4Crossover& l, Lr4Crossover& r) const noexcept
+    {
+        store (first, l.lowPass1, l.highPass1, r.lowPass1, r.highPass1);
+        store (second, l.lowPass2, l.highPass2, r.lowPass2, r.highPass2);
+    }
+
+    __attribute__ ((target ("avx"))) static __m256d step (Sections& s, __m256d u) noexcept
+    {
+        const __m256d y = _mm256_add_pd (_mm256_mul_pd (s.b0, u), s.s1);
+        s.s1 = _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (s.b1, u), _mm256_mul_pd (s.a1, y)), s.s2);
+        s.s2 = _mm256_sub_pd (_mm256_mul_pd (s.b2, u), _mm256_mul_pd (s.a2, y));
+        return y;
+    }
+
+    /** Both chains of both channels; inputs and outputs are floats, rounded between the two
+        sections as a float crossover rounds them.
+    */
+    __attribute__ ((target ("avx"))) __m128 split (__m128 inputs) noexcept
+    {
+        const __m256d y1 = step (first, _mm256_cvtps_pd (inputs));
+        return _mm256_cvtpd_ps (step (second, _mm256_cvtps_pd (_mm256_cvtpd_ps (y1))));
+    }
+};
+
+__attribute__ ((target ("avx"))) void splitThreeBandsAvx (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
+                                                          const float* inRight, ThreeBandOutputs out, int numSamples) noexcept
+{
+    QuadCrossover lows (left.lowSplit, right.lowSplit);
+    QuadCrossover compensations (left.lowCompensation, right.lowCompensation);
+    QuadCrossover highs (left.highSplit, right.highSplit);
+
+    // The low split first over a stretch, then the two crossovers that take its parts: each
+    // loop carries few enough chains for the processor to keep them all in flight.
+    constexpr int stretch = 64;
+    alignas (16) float parts[stretch][4];
+
+    for (int start = 0; start < numSamples; start += stretch)
+    {
+        const int count = std::min (stretch, numSamples - start);
+
+        for (int k = 0; k < count; ++k)
+        {
+            const int i = start + k;
+            _mm_store_ps (parts[k], lows.split (_mm_set_ps (inRight[i], inRight[i], inLeft[i], inLeft[i])));
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            // Lanes: left low, left high, right low, right high.
+            const int i = start + k;
+            const __m128 part = _mm_load_ps (parts[k]);
+            const __m128 compensated = compensations.split (_mm_shuffle_ps (part, part, _MM_SHUFFLE (2, 2, 0, 0)));
+            const __m128 midHigh = highs.split (_mm_shuffle_ps (part, part, _MM_SHUFFLE (3, 3, 1, 1)));
+            const __m128 low = _mm_add_ps (compensated, _mm_shuffle_ps (compensated, compensated, _MM_SHUFFLE (2, 3, 0, 1)));
+
+            alignas (16) float lows4[4], midHigh4[4];
+            _mm_store_ps (lows4, low);
+            _mm_store_ps (midHigh4, midHigh);
+            out.low[0][i] = lows4[0];
+            out.low[1][i] = lows4[2];
+            out.mid[0][i] = midHigh4[0];
+            out.high[0][i] = midHigh4[1];
+            out.mid[1][i] = midHigh4[2];
+            out.high[1][i] = midHigh4[3];
+        }
+    }
+
+    lows.storeStates (left.lowSplit, right.lowSplit);
+    compensations.storeStates (left.lowCompensation, right.lowCompensation);
+    highs.storeStates (left.highSplit, right.highSplit);
+}
+
+// Decided once when the library loads, never on the audio thread.
+const bool cpuHasAvx = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+} // namespace
+#endif
+
+void splitThreeBands (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft, const float* inRight,
+                      ThreeBandOutputs outputs, int numSamples) noexcept
+{
+#ifdef QS_AVX_DISPATCH
+    if (cpuHasAvx)
+    {
+        splitThreeBandsAvx (left, right, inLeft, inRight, outputs, numSamples);
+        return;
+    }
+#endif
+
+    splitThreeBandsSse2 (left, right, inLeft, inRight, outputs, numSamples);
+}
