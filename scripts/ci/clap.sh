@@ -11,7 +11,9 @@ jobs="${QS_CI_JOBS:-4}"
 export CCACHE_BASEDIR="$root"
 
 echo "== clap: AddressSanitizer build of the CLAP plug-in and its tests"
+# clang, as the other sanitizer builds use, so that ccache shares the JUCE objects with them.
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DQS_BUILD_PLUGIN=ON -DQS_BUILD_TESTS=ON -DQS_SANITIZER=address > /dev/null
 ninja -C "$out" -j "$jobs" QuorpSidechain_CLAP clap_host_tests clap_wrapper_tests
 
