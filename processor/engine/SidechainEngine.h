@@ -135,6 +135,7 @@ private:
     };
 
     struct Playback;
+    struct RingCarrier;
 
     void updateParameters (const EngineParams& params) noexcept;
 
@@ -152,7 +153,7 @@ private:
     void mixSidechain (const float* const* sidechain, int numSidechainChannels, int offset, int numSamples) noexcept;
     void runControl (Block& block, int offset, int numSamples) noexcept;
     void runDelayLines (const Block& block, float* const* channels, int offset, int numSamples) noexcept;
-    void runRingCarrier (const Block& block, int numSamples) noexcept;
+    void computeRingCarrier (const EngineParams& params, int numSamples) noexcept;
     void runFullBand (const Block& block, int numSamples) noexcept;
     void runThreeBands (const Block& block, int numSamples) noexcept;
     void splitBands (int numSamples) noexcept;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -29,6 +30,14 @@ struct TablePosition
     float read (const float* table) const noexcept
     {
         return table[i0] + (table[i1] - table[i0]) * f;
+    }
+
+    /** Three tables read at once, one per lane, lane 3 zero. */
+    __m128 read (const float* band1, const float* band2, const float* band3) const noexcept
+    {
+        const __m128 first = _mm_setr_ps (band1[i0], band2[i0], band3[i0], 0.0f);
+        const __m128 second = _mm_setr_ps (band1[i1], band2[i1], band3[i1], 0.0f);
+        return _mm_add_ps (first, _mm_mul_ps (_mm_sub_ps (second, first), _mm_set1_ps (f)));
     }
 };
 } // namespace
@@ -125,8 +134,9 @@ struct SidechainEngine::Playback
     /** The control loop over a chunk for the bands firstBand..lastBand; fixed at compile time
         so that every per-band value stays in a register.
     */
-    template <int firstBand, int lastBand, bool withRing>
-    void run (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
+    /** The control loop over a chunk with the full band alone. */
+    template <bool withRing>
+    void runFullBand (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
     {
         for (int j = 0; j < numSamples; ++j)
         {
@@ -137,22 +147,114 @@ struct SidechainEngine::Playback
 
             chunk.hitHeard[j] = respond (block, trigger);
             const TablePosition position (phase);
-
-            // The gain for metering is the full band's, or the least of the three bands'.
-            float least = 1.0f;
-
-            for (int band = firstBand; band <= lastBand; ++band)
-            {
-                chunk.bandGain[band][j] = duckGain (block, band, position);
-                least = firstBand == lastBand ? chunk.bandGain[band][j] : std::min (least, chunk.bandGain[band][j]);
-            }
-
-            chunk.meterGain[j] = least;
+            chunk.bandGain[0][j] = chunk.meterGain[j] = duckGain (block, 0, position);
 
             if constexpr (withRing)
-                for (int band = firstBand; band <= lastBand; ++band)
-                    chunk.ringCurve[band][j] = ringCurve (block, band, position);
+                chunk.ringCurve[0][j] = ringCurve (block, 0, position);
         }
+    }
+
+    /** The control loop over a chunk with the three bands, which run side by side in the
+        lanes of one SSE register (lane 3 unused). Each lane does the float operations of
+        duckGain and ringCurve in their order, so the result is theirs exactly.
+    */
+    template <bool withRing>
+    void runThreeBands (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
+    {
+        const auto& params = block.params;
+        const __m128 one = _mm_set1_ps (1.0f);
+        const __m128 depth = _mm_setr_ps (params.depth[1], params.depth[2], params.depth[3], 0.0f);
+        const __m128 morph = _mm_setr_ps (params.morph[1], params.morph[2], params.morph[3], 0.0f);
+        const __m128 morphed = _mm_cmpgt_ps (morph, _mm_setzero_ps());
+        const bool anyMorph = _mm_movemask_ps (morphed) != 0;
+        const __m128 coefFalling = lanes (smoothers[1].coefFalling, smoothers[2].coefFalling, smoothers[3].coefFalling);
+        const __m128 coefRising = lanes (smoothers[1].coefRising, smoothers[2].coefRising, smoothers[3].coefRising);
+        __m128 value = lanes (smoothers[1].value, smoothers[2].value, smoothers[3].value);
+        __m128 target = lanes (targetGains[1], targetGains[2], targetGains[3]);
+        __m128 kept = lanes (keptGains[1], keptGains[2], keptGains[3]);
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const Trigger trigger{ chunk.fired[j], chunk.gateOpen[j] };
+
+            if (trigger.fired)
+            {
+                triggerCount.fetch_add (1);
+                kept = target;
+            }
+
+            chunk.hitHeard[j] = respond (block, trigger);
+            const TablePosition position (phase);
+            __m128 g = one;
+
+            if (!idle)
+            {
+                const __m128 a = position.read (block.duckA[1], block.duckA[2], block.duckA[3]);
+                __m128 y = a;
+
+                if (anyMorph)
+                {
+                    const __m128 b = position.read (block.duckB[1], block.duckB[2], block.duckB[3]);
+                    y = select (morphed, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), morph)), a);
+                }
+
+                g = _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), depth));
+                const std::int32_t beforePreDuck = countdown - block.preDuck;
+
+                if (beforePreDuck > 0 && rampLength > 0)
+                {
+                    const float t = std::max (1.0f - (float) beforePreDuck / (float) rampLength, 0.0f);
+                    g = _mm_add_ps (kept, _mm_mul_ps (_mm_sub_ps (g, kept), _mm_set1_ps (t)));
+                }
+            }
+
+            // One smoother step per band: the falling coefficient while above the target.
+            target = g;
+            const __m128 coefficient = select (_mm_cmpgt_ps (value, target), coefFalling, coefRising);
+            value = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (value, target), coefficient), target);
+
+            alignas (16) float gains[4];
+            _mm_store_ps (gains, value);
+            chunk.bandGain[1][j] = gains[0];
+            chunk.bandGain[2][j] = gains[1];
+            chunk.bandGain[3][j] = gains[2];
+            chunk.meterGain[j] = std::min (std::min (std::min (1.0f, gains[0]), gains[1]), gains[2]);
+
+            if constexpr (withRing)
+            {
+                alignas (16) float curves[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+
+                // The ring curve waits, like the duck curve, until the hit is heard.
+                if (!(idle || countdown > 0))
+                    _mm_store_ps (curves, position.read (block.ring[1], block.ring[2], block.ring[3]));
+
+                chunk.ringCurve[1][j] = curves[0];
+                chunk.ringCurve[2][j] = curves[1];
+                chunk.ringCurve[3][j] = curves[2];
+            }
+        }
+
+        alignas (16) float values[3][4];
+        _mm_store_ps (values[0], value);
+        _mm_store_ps (values[1], target);
+        _mm_store_ps (values[2], kept);
+
+        for (int band = 1; band < 4; ++band)
+        {
+            smoothers[band].value = values[0][band - 1];
+            targetGains[band] = values[1][band - 1];
+            keptGains[band] = values[2][band - 1];
+        }
+    }
+
+    static __m128 lanes (float band1, float band2, float band3) noexcept
+    {
+        return _mm_setr_ps (band1, band2, band3, 1.0f);
+    }
+
+    static __m128 select (__m128 mask, __m128 ifSet, __m128 otherwise) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise));
     }
 };
 
@@ -189,16 +291,16 @@ void SidechainEngine::runControl (Block& block, int offset, int numSamples) noex
     if (params.multiband)
     {
         if (params.ringOn)
-            playback.run<1, 3, true> (block, chunk, triggerCount, numSamples);
+            playback.runThreeBands<true> (block, chunk, triggerCount, numSamples);
         else
-            playback.run<1, 3, false> (block, chunk, triggerCount, numSamples);
+            playback.runThreeBands<false> (block, chunk, triggerCount, numSamples);
     }
     else
     {
         if (params.ringOn)
-            playback.run<0, 0, true> (block, chunk, triggerCount, numSamples);
+            playback.runFullBand<true> (block, chunk, triggerCount, numSamples);
         else
-            playback.run<0, 0, false> (block, chunk, triggerCount, numSamples);
+            playback.runFullBand<false> (block, chunk, triggerCount, numSamples);
     }
 
     storePlayback (playback);

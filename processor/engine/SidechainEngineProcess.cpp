@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void SidechainEngine::process (float* const* channels, int numChannels,
                                const float* const* sidechain, int numSidechainChannels,
@@ -41,9 +42,6 @@ void SidechainEngine::processChunk (Block& block, float* const* channels, const 
     runControl (block, offset, numSamples);
     runDelayLines (block, channels, offset, numSamples);
 
-    if (block.params.ringOn)
-        runRingCarrier (block, numSamples);
-
     if (block.params.multiband)
         runThreeBands (block, numSamples);
     else
@@ -64,17 +62,23 @@ void SidechainEngine::mixSidechain (const float* const* sidechain, int numSidech
         return;
     }
 
+    // One bad sample from the host must not poison the detector or the ring carrier.
+    const auto finiteOrZero = [] (float x)
+    { return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f; };
     const float* first = sidechain[0] + offset;
 
     if (numSidechainChannels == 1)
-        std::copy_n (first, numSamples, mono);
+    {
+        for (int i = 0; i < numSamples; ++i)
+            mono[i] = finiteOrZero (first[i]);
+    }
     else
-        for (int i = 0, n = numSamples; i < n; ++i)
-            mono[i] = (first[i] + sidechain[1][offset + i]) * 0.5f;
+    {
+        const float* second = sidechain[1] + offset;
 
-    // One bad sample from the host must not poison the detector or the ring carrier.
-    for (int i = 0; i < numSamples; ++i)
-        mono[i] = std::abs (mono[i]) <= 3.40282347e38f ? mono[i] : 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+            mono[i] = finiteOrZero ((first[i] + second[i]) * 0.5f);
+    }
 }
 
 //==============================================================================

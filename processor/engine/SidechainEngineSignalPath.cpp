@@ -158,32 +158,41 @@ void SidechainEngine::runDelayLines (const Block& block, float* const* channels,
     crossfadeRemaining = fadeRemaining;
 }
 
-void SidechainEngine::runRingCarrier (const Block& block, int numSamples) noexcept
+//==============================================================================
+/** The carrier of the ring modulator: the delayed sidechain normalised by its own recent peak
+    (a 50 ms decay), rectified when the carrier is "SC Rectified", then blended between the
+    bipolar carrier (ring modulation) and the unipolar one (amplitude modulation).
+*/
+struct SidechainEngine::RingCarrier
 {
-    const auto& params = block.params;
-    const bool rectified = params.ringCarrier == EngineParams::carrierRectified;
-    const float bias = params.ringBias, decay = carrierPeakDecay;
-    float peak = carrierPeak;
+    float peak;
+    const float decay, bias;
+    const bool rectified;
 
-    for (int j = 0; j < numSamples; ++j)
+    float next (float delayedSidechain) noexcept
     {
-        const float dsc = chunk.delayedSc[j];
-        const float magnitude = std::abs (dsc);
+        const float magnitude = std::abs (delayedSidechain);
         peak = magnitude > peak ? magnitude : peak * decay;
-
-        // The sidechain normalised by its own recent peak.
-        float c = std::clamp (dsc / std::max (0.02f, peak), -1.0f, 1.0f);
+        float c = std::clamp (delayedSidechain / std::max (0.02f, peak), -1.0f, 1.0f);
 
         if (rectified)
             c = 1.0f - std::abs (c);
 
-        chunk.carrier[j] = (0.5f * c + 0.5f) * bias + (1.0f - bias) * c;
+        return (0.5f * c + 0.5f) * bias + (1.0f - bias) * c;
     }
+};
 
-    carrierPeak = peak;
+/** The carrier of every sample of the chunk, from the delayed sidechain. */
+void SidechainEngine::computeRingCarrier (const EngineParams& params, int numSamples) noexcept
+{
+    RingCarrier carrier{ carrierPeak, carrierPeakDecay, params.ringBias, params.ringCarrier == EngineParams::carrierRectified };
+
+    for (int j = 0; j < numSamples; ++j)
+        chunk.carrier[j] = carrier.next (chunk.delayedSc[j]);
+
+    carrierPeak = carrier.peak;
 }
 
-//==============================================================================
 /** Ring modulation and then ducking of one band, in place over the chunk; the band's ring
     amounts go to `amounts`.
 */
@@ -195,6 +204,7 @@ void SidechainEngine::processBand (const Block& block, int band, float* left, fl
     if (params.ringOn)
     {
         RingBand ring{ ringAmountSmoothers[band], { toneStates[band][0], toneStates[band][1] } };
+        computeRingCarrier (params, numSamples);
 
         for (int j = 0; j < numSamples; ++j)
         {
@@ -281,9 +291,12 @@ void SidechainEngine::ringModulateBands (const Block& block, const bool (&proces
     for (int band = 1; band < 4; ++band)
         rings[band] = { ringAmountSmoothers[band], { toneStates[band][0], toneStates[band][1] } };
 
+    computeRingCarrier (params, numSamples);
+
     for (int j = 0; j < numSamples; ++j)
     {
         float largestAmount = 0.0f;
+        const float c = chunk.carrier[j];
 
         for (int band = 1; band < 4; ++band)
         {
@@ -292,7 +305,7 @@ void SidechainEngine::ringModulateBands (const Block& block, const bool (&proces
 
             auto& values = chunk.bands[band];
             StereoPair pair{ values[0][j], values[1][j] };
-            const float amount = rings[band].modulate (params, band, toneCoefficient, chunk.carrier[j], chunk.ringCurve[band][j], pair);
+            const float amount = rings[band].modulate (params, band, toneCoefficient, c, chunk.ringCurve[band][j], pair);
             largestAmount = std::max (largestAmount, amount);
             values[0][j] = pair.left;
             values[1][j] = pair.right;
