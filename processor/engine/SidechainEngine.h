@@ -63,8 +63,13 @@ private:
         std::int64_t freeColumn = 0;    // the free-running column of counter
         std::int64_t freeColumnEnd = 1; // the count at which that column ends
 
-        /** The column of the current sample; then moves on by one sample. */
-        int next() noexcept;
+        /** How many samples from the current one, at most limit, lie in its column (1 in bar
+            mode, where each sample's column is worked out on its own).
+        */
+        int samplesInColumn (int limit) const noexcept;
+
+        /** The column of the current sample; then moves on by count samples of that column. */
+        int next (int count = 1) noexcept;
     };
 
     // Everything that holds for one block: the block constants, the acquired tables, the note
@@ -153,12 +158,13 @@ private:
     void mixSidechain (const float* const* sidechain, int numSidechainChannels, int offset, int numSamples) noexcept;
     void runControl (Block& block, int offset, int numSamples) noexcept;
     void runDelayLines (const Block& block, float* const* channels, int offset, int numSamples) noexcept;
+    void runSteadyDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept;
+    void runFadingDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept;
     void computeRingCarrier (const EngineParams& params, int numSamples) noexcept;
     void runFullBand (const Block& block, int numSamples) noexcept;
     void runThreeBands (const Block& block, int numSamples) noexcept;
     void splitBands (int numSamples) noexcept;
     void ringModulateBands (const Block& block, const bool (&processed)[4], int numSamples) noexcept;
-    void processBand (const Block& block, int band, float* left, float* right, float* amounts, int numSamples) noexcept;
     void writeOutput (const Block& block, float* const* channels, int offset, int numSamples) noexcept;
     void runScope (Block& block, const float* output, int numSamples) noexcept;
     void finishBlock (const Block& block, int numSamples) noexcept;

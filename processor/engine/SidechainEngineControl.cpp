@@ -21,7 +21,9 @@ struct TablePosition
 
     explicit TablePosition (double phase) noexcept
     {
-        const auto pos = (float) (std::clamp (phase, 0.0, 1.0) * lastTableEntry);
+        // Clamped to 0..1; a position that is not a number reads the start, never outside.
+        const double clamped = phase > 0.0 ? std::min (phase, 1.0) : 0.0;
+        const auto pos = (float) (clamped * lastTableEntry);
         i0 = (int) pos;
         i1 = std::min (i0 + 1, lastTableEntry);
         f = pos - (float) i0;
@@ -138,6 +140,12 @@ struct SidechainEngine::Playback
     template <bool withRing>
     void runFullBand (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
     {
+        if (isSettled (chunk, numSamples))
+        {
+            runSettledFullBand<withRing> (block, chunk, numSamples);
+            return;
+        }
+
         for (int j = 0; j < numSamples; ++j)
         {
             const Trigger trigger{ chunk.fired[j], chunk.gateOpen[j] };
@@ -152,6 +160,44 @@ struct SidechainEngine::Playback
             if constexpr (withRing)
                 chunk.ringCurve[0][j] = ringCurve (block, 0, position);
         }
+    }
+
+    /** True when nothing can move the curve in this chunk: no trigger, no gate, no countdown,
+        and the curve idle or at its end. Every sample then has the same target.
+    */
+    bool isSettled (const Chunk& chunk, int numSamples) const noexcept
+    {
+        const auto none = [numSamples] (const bool* flags)
+        { return std::find (flags, flags + numSamples, true) == flags + numSamples; };
+        return countdown == 0 && !hitPending && (idle || phase == 1.0) && none (chunk.fired) && none (chunk.gateOpen);
+    }
+
+    /** The full-band control loop for a settled chunk. The smoother still runs toward the
+        fixed target until a step leaves it where it was; from then on every step would.
+    */
+    template <bool withRing>
+    void runSettledFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
+    {
+        const TablePosition position (phase);
+        const float target = targetGains[0] = duckTarget (block, 0, position);
+        auto& smoother = smoothers[0];
+        bool atRest = false;
+
+        for (int j = 0; j < numSamples; ++j)
+        {
+            if (!atRest)
+            {
+                const float before = smoother.value;
+                atRest = smoother.step (target) == before;
+            }
+
+            chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.value;
+        }
+
+        std::fill_n (chunk.hitHeard, numSamples, false);
+
+        if constexpr (withRing)
+            std::fill_n (chunk.ringCurve[0], numSamples, ringCurve (block, 0, position));
     }
 
     /** The control loop over a chunk with the three bands, which run side by side in the

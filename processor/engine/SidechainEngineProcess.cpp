@@ -94,7 +94,9 @@ SidechainEngine::Block SidechainEngine::makeBlock (const EngineParams& params, c
     block.notesTrigger = source == EngineParams::sourceMidi || source == EngineParams::sourceSidechainOrMidi;
     block.gridRuns = source == EngineParams::sourceTempo && transport.isPlaying && transport.ppqValid;
 
-    const double lengthSamples = std::max (params.curveLengthMs * 0.001 * sampleRate, 1.0);
+    // At least one sample; written so that a length that is not a number (a host's tempo of
+    // NaN in Sync mode) also gives one.
+    const double lengthSamples = std::max (1.0, params.curveLengthMs * 0.001 * sampleRate);
     block.phaseStep = 1.0 / lengthSamples;
     block.sustainPosition = std::min (0.01 * sampleRate / lengthSamples, 1.0);
     block.outputGain = (float) std::pow (10.0, params.outGain / 20.0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -43,6 +44,64 @@ std::int64_t nextColumnStart (std::int64_t column, std::int32_t samplesPerBar) n
 {
     return ((column + 1) * samplesPerBar + ScopeData::numColumns - 1) / ScopeData::numColumns;
 }
+/** The largest of `start` and the magnitudes of the values. Maxima and minima come out the
+    same in any order for values that are not NaN, so four lanes take them at a time.
+*/
+float peakMagnitude (const float* values, int count, float start) noexcept
+{
+    const __m128 signBit = _mm_set1_ps (-0.0f);
+    __m128 peak = _mm_set1_ps (start);
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+        peak = _mm_max_ps (peak, _mm_andnot_ps (signBit, _mm_loadu_ps (values + i)));
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, peak);
+    float result = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+
+    for (; i < count; ++i)
+        result = std::max (std::abs (values[i]), result);
+
+    return result;
+}
+
+float largest (const float* values, int count, float start) noexcept
+{
+    __m128 top = _mm_set1_ps (start);
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+        top = _mm_max_ps (top, _mm_loadu_ps (values + i));
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, top);
+    float result = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+
+    for (; i < count; ++i)
+        result = std::max (values[i], result);
+
+    return result;
+}
+
+float smallest (const float* values, int count, float start) noexcept
+{
+    __m128 bottom = _mm_set1_ps (start);
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+        bottom = _mm_min_ps (bottom, _mm_loadu_ps (values + i));
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, bottom);
+    float result = std::min (std::min (lanes[0], lanes[1]), std::min (lanes[2], lanes[3]));
+
+    for (; i < count; ++i)
+        result = std::min (values[i], result);
+
+    return result;
+}
+
 /** The open column's running values, held in locals while the scope pass runs a chunk. */
 struct ColumnAccumulator
 {
@@ -107,7 +166,17 @@ void SidechainEngine::storeTransport (const TransportInfo& transport, Block& blo
     }
 }
 
-int SidechainEngine::ScopePosition::next() noexcept
+int SidechainEngine::ScopePosition::samplesInColumn (int limit) const noexcept
+{
+    if (barMode)
+        return 1;
+
+    // The free-running column changes when the count reaches the next column or the bar end.
+    const auto end = std::min<std::int64_t> (freeColumnEnd, samplesPerBar);
+    return (int) std::clamp<std::int64_t> (end - counter, 1, limit);
+}
+
+int SidechainEngine::ScopePosition::next (int count) noexcept
 {
     if (barMode)
     {
@@ -124,6 +193,8 @@ int SidechainEngine::ScopePosition::next() noexcept
 
     // The column is counter x 4096 / samplesPerBar; it is kept up to date by counting up to
     // the next column's first sample instead of dividing in every sample.
+    counter += count - 1;
+
     if (++counter >= samplesPerBar)
     {
         counter = 0;
@@ -141,30 +212,33 @@ int SidechainEngine::ScopePosition::next() noexcept
 
 void SidechainEngine::runScope (Block& block, const float* output, int numSamples) noexcept
 {
-    const bool duckOn = block.params.duckOn;
     ColumnAccumulator column{ openColumn, columnPeakOutput, columnPeakSidechain, columnMinGain, columnMaxRing, columnHit };
     float leastGain = block.leastGain;
     auto position = block.scopePosition;
+    const float* gains = block.params.duckOn ? chunk.meterGain : nullptr; // nullptr: unity
 
-    for (int j = 0; j < numSamples; ++j)
+    for (int j = 0; j < numSamples;)
     {
         // A hit heard in a sample that also opens a new column is marked in the closed one.
+        const int count = position.samplesInColumn (numSamples - j);
+
         if (chunk.hitHeard[j])
             column.hit = true;
 
-        const int columnIndex = position.next();
+        const int columnIndex = position.next (count);
 
         if (columnIndex != column.openColumn && column.openColumn >= 0)
             column.publishTo (scope);
 
         column.openColumn = columnIndex;
-
-        const float gain = duckOn ? chunk.meterGain[j] : 1.0f;
-        column.peakOutput = std::max (std::abs (output[j]), column.peakOutput);
-        column.peakSidechain = std::max (std::abs (chunk.delayedSc[j]), column.peakSidechain);
-        column.minGain = std::min (gain, column.minGain);
-        column.maxRing = std::max (chunk.ringAmount[j], column.maxRing);
-        leastGain = std::min (gain, leastGain);
+        column.hit = column.hit || std::find (chunk.hitHeard + j + 1, chunk.hitHeard + j + count, true) != chunk.hitHeard + j + count;
+        column.peakOutput = peakMagnitude (output + j, count, column.peakOutput);
+        column.peakSidechain = peakMagnitude (chunk.delayedSc + j, count, column.peakSidechain);
+        column.maxRing = largest (chunk.ringAmount + j, count, column.maxRing);
+        const float least = gains != nullptr ? smallest (gains + j, count, std::numeric_limits<float>::infinity()) : 1.0f;
+        column.minGain = std::min (least, column.minGain);
+        leastGain = std::min (least, leastGain);
+        j += count;
     }
 
     openColumn = column.openColumn;

@@ -52,28 +52,41 @@ struct RingBand
 };
 
 /** Ducks a pair of channels with a gain per sample in the stereo mode: both channels, only
-    the mid signal or only the side signal.
+    the mid signal or only the side signal. The output may be the input.
 */
-void duck (const EngineParams& params, const float* gains, float* left, float* right, int numSamples) noexcept
+void duck (const EngineParams& params, const float* gains, const float* inLeft, const float* inRight, float* left,
+           float* right, int numSamples) noexcept
 {
+    const auto keep = [&]
+    {
+        std::copy_n (inLeft, numSamples, left);
+        std::copy_n (inRight, numSamples, right);
+    };
+
     if (!params.duckOn)
+    {
+        if (inLeft != left)
+            keep();
+
         return;
+    }
 
     switch (params.stereo)
     {
         case EngineParams::stereoBoth:
             for (int j = 0; j < numSamples; ++j)
             {
-                left[j] = gains[j] * left[j];
-                right[j] = gains[j] * right[j];
+                const float l = inLeft[j], r = inRight[j];
+                left[j] = gains[j] * l;
+                right[j] = gains[j] * r;
             }
             break;
 
         case EngineParams::stereoMid:
             for (int j = 0; j < numSamples; ++j)
             {
-                const float mid = (left[j] + right[j]) * 0.5f;
-                const float side = (left[j] - right[j]) * 0.5f;
+                const float mid = (inLeft[j] + inRight[j]) * 0.5f;
+                const float side = (inLeft[j] - inRight[j]) * 0.5f;
                 left[j] = gains[j] * mid + side;
                 right[j] = gains[j] * mid - side;
             }
@@ -82,14 +95,16 @@ void duck (const EngineParams& params, const float* gains, float* left, float* r
         case EngineParams::stereoSide:
             for (int j = 0; j < numSamples; ++j)
             {
-                const float mid = (left[j] + right[j]) * 0.5f;
-                const float side = (left[j] - right[j]) * 0.5f;
+                const float mid = (inLeft[j] + inRight[j]) * 0.5f;
+                const float side = (inLeft[j] - inRight[j]) * 0.5f;
                 left[j] = mid + gains[j] * side;
                 right[j] = mid - gains[j] * side;
             }
             break;
 
         default:
+            if (inLeft != left)
+                keep();
             break;
     }
 }
@@ -118,6 +133,16 @@ void SidechainEngine::runDelayLines (const Block& block, float* const* channels,
 
     const float* inLeft = channels[0] + offset;
     const float* inRight = block.numChannels > 1 ? channels[1] + offset : nullptr;
+
+    if (crossfadeRemaining == 0)
+        runSteadyDelayLines (inLeft, inRight, numSamples);
+    else
+        runFadingDelayLines (inLeft, inRight, numSamples);
+}
+
+/** The delay lines while a change of delay fades from the old read position to the new one. */
+void SidechainEngine::runFadingDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept
+{
     float* const lineL = delayL.data();
     float* const lineR = delayR.data();
     float* const lineSc = delaySc.data();
@@ -159,6 +184,42 @@ void SidechainEngine::runDelayLines (const Block& block, float* const* channels,
     crossfadeRemaining = fadeRemaining;
 }
 
+/** The delay lines with no crossfade running: one read position, moving with the write
+    position. The read keeps the crossfade's arithmetic with a fraction of 0, x + (x - x) * 0,
+    so that the result is the same in every case.
+*/
+void SidechainEngine::runSteadyDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept
+{
+    float* const lineL = delayL.data();
+    float* const lineR = delayR.data();
+    float* const lineSc = delaySc.data();
+    const std::int32_t length = delayLength;
+    std::int32_t write = writeIndex;
+    std::int32_t read = write - currentDelay < 0 ? write - currentDelay + length : write - currentDelay;
+
+    const auto writeAndRead = [&] (float* line, float x)
+    {
+        line[write] = x;
+        const float y = line[read];
+        return y + (y - y) * 0.0f;
+    };
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        chunk.delayedL[j] = writeAndRead (lineL, inLeft[j]);
+        chunk.delayedR[j] = inRight != nullptr ? writeAndRead (lineR, inRight[j]) : chunk.delayedL[j];
+        chunk.delayedSc[j] = writeAndRead (lineSc, chunk.sidechainMono[j]);
+
+        if (++write == length)
+            write = 0;
+
+        if (++read == length)
+            read = 0;
+    }
+
+    writeIndex = write;
+}
+
 //==============================================================================
 /** The carrier of the ring modulator: the delayed sidechain normalised by its own recent peak
     (a 50 ms decay), rectified when the carrier is "SC Rectified", then blended between the
@@ -194,47 +255,39 @@ void SidechainEngine::computeRingCarrier (const EngineParams& params, int numSam
     carrierPeak = carrier.peak;
 }
 
-/** Ring modulation and then ducking of one band, in place over the chunk; the band's ring
-    amounts go to `amounts`.
-*/
-void SidechainEngine::processBand (const Block& block, int band, float* left, float* right, float* amounts,
-                                   int numSamples) noexcept
+/** The full band: ring modulation and then ducking of the delayed pair into the wet pair. */
+void SidechainEngine::runFullBand (const Block& block, int numSamples) noexcept
 {
     const auto& params = block.params;
+    const float* inLeft = chunk.delayedL;
+    const float* inRight = chunk.delayedR;
 
     if (params.ringOn)
     {
-        RingBand ring{ ringAmountSmoothers[band], { toneStates[band][0], toneStates[band][1] } };
+        RingBand ring{ ringAmountSmoothers[0], { toneStates[0][0], toneStates[0][1] } };
         computeRingCarrier (params, numSamples);
 
         for (int j = 0; j < numSamples; ++j)
         {
-            StereoPair pair{ left[j], right[j] };
-            amounts[j] = ring.modulate (params, band, toneCoefficient, chunk.carrier[j], chunk.ringCurve[band][j], pair);
-            left[j] = pair.left;
-            right[j] = pair.right;
+            StereoPair pair{ inLeft[j], inRight[j] };
+            chunk.ringAmount[j] = ring.modulate (params, 0, toneCoefficient, chunk.carrier[j], chunk.ringCurve[0][j], pair);
+            chunk.wetL[j] = pair.left;
+            chunk.wetR[j] = pair.right;
         }
 
-        ringAmountSmoothers[band] = ring.amount;
-        toneStates[band][0] = ring.tone[0];
-        toneStates[band][1] = ring.tone[1];
+        ringAmountSmoothers[0] = ring.amount;
+        toneStates[0][0] = ring.tone[0];
+        toneStates[0][1] = ring.tone[1];
+        inLeft = chunk.wetL;
+        inRight = chunk.wetR;
     }
     else
     {
-        ringAmountSmoothers[band].value = 0.0f;
-        std::fill_n (amounts, numSamples, 0.0f);
+        ringAmountSmoothers[0].value = 0.0f;
+        std::fill_n (chunk.ringAmount, numSamples, 0.0f);
     }
 
-    duck (params, chunk.bandGain[band], left, right, numSamples);
-}
-
-void SidechainEngine::runFullBand (const Block& block, int numSamples) noexcept
-{
-    std::copy_n (chunk.delayedL, numSamples, chunk.wetL);
-    std::copy_n (chunk.delayedR, numSamples, chunk.wetR);
-    std::copy_n (chunk.delayedL, numSamples, chunk.dryL);
-    std::copy_n (chunk.delayedR, numSamples, chunk.dryR);
-    processBand (block, 0, chunk.wetL, chunk.wetR, chunk.ringAmount, numSamples);
+    duck (params, chunk.bandGain[0], inLeft, inRight, chunk.wetL, chunk.wetR, numSamples);
 }
 
 void SidechainEngine::runThreeBands (const Block& block, int numSamples) noexcept
@@ -270,7 +323,7 @@ void SidechainEngine::runThreeBands (const Block& block, int numSamples) noexcep
             continue;
 
         auto& values = chunk.bands[band];
-        duck (params, chunk.bandGain[band], values[0], values[1], numSamples);
+        duck (params, chunk.bandGain[band], values[0], values[1], values[0], values[1], numSamples);
 
         for (int j = 0; j < numSamples; ++j)
         {
@@ -430,8 +483,10 @@ void SidechainEngine::writeOutput (const Block& block, float* const* channels, i
         }
     };
 
-    writeChannel (channels[0] + offset, chunk.wetL, chunk.dryL, chunk.delayedL);
+    // The dry pair is the band sum in three-band mode, the delayed pair otherwise.
+    const bool bandSums = params.multiband;
+    writeChannel (channels[0] + offset, chunk.wetL, bandSums ? chunk.dryL : chunk.delayedL, chunk.delayedL);
 
     if (block.numChannels > 1)
-        writeChannel (channels[1] + offset, chunk.wetR, chunk.dryR, chunk.delayedR);
+        writeChannel (channels[1] + offset, chunk.wetR, bandSums ? chunk.dryR : chunk.delayedR, chunk.delayedR);
 }
