@@ -159,6 +159,7 @@ private:
     void runControl (Block& block, int offset, int numSamples) noexcept;
     void runDelayLines (const Block& block, float* const* channels, int offset, int numSamples) noexcept;
     void runSteadyDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept;
+    void runSteadyDelayLinesSampleBySample (const float* inLeft, const float* inRight, std::int32_t read, int numSamples) noexcept;
     void runFadingDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept;
     void computeRingCarrier (const EngineParams& params, int numSamples) noexcept;
     void runFullBand (const Block& block, int numSamples) noexcept;

@@ -184,18 +184,66 @@ void SidechainEngine::runFadingDelayLines (const float* inLeft, const float* inR
     crossfadeRemaining = fadeRemaining;
 }
 
-/** The delay lines with no crossfade running: one read position, moving with the write
-    position. The read keeps the crossfade's arithmetic with a fraction of 0, x + (x - x) * 0,
-    so that the result is the same in every case.
+/** The delay lines with no crossfade running: one read position, a fixed distance behind
+    the write position. When the chunk and the delay fit in the line together, the whole chunk
+    is written first and then read back, since no sample of the chunk can overwrite one that
+    is still to be read; otherwise sample by sample. The read keeps the crossfade's arithmetic
+    with a fraction of 0, x + (x - x) * 0, so that the result is the same in every case.
 */
 void SidechainEngine::runSteadyDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept
+{
+    const std::int32_t length = delayLength;
+    const std::int32_t read = writeIndex - currentDelay < 0 ? writeIndex - currentDelay + length : writeIndex - currentDelay;
+
+    if (numSamples + currentDelay >= length)
+    {
+        runSteadyDelayLinesSampleBySample (inLeft, inRight, read, numSamples);
+        return;
+    }
+
+    const auto copyIn = [&] (std::vector<float>& line, const float* input)
+    {
+        const int first = std::min (numSamples, length - writeIndex);
+        std::copy_n (input, first, line.data() + writeIndex);
+        std::copy_n (input + first, numSamples - first, line.data());
+    };
+
+    const auto copyOut = [&] (const std::vector<float>& line, float* output)
+    {
+        const int first = std::min (numSamples, length - read);
+        std::copy_n (line.data() + read, first, output);
+        std::copy_n (line.data(), numSamples - first, output + first);
+
+        for (int j = 0; j < numSamples; ++j)
+            output[j] = output[j] + (output[j] - output[j]) * 0.0f;
+    };
+
+    copyIn (delayL, inLeft);
+    copyOut (delayL, chunk.delayedL);
+
+    if (inRight != nullptr)
+    {
+        copyIn (delayR, inRight);
+        copyOut (delayR, chunk.delayedR);
+    }
+    else
+    {
+        std::copy_n (chunk.delayedL, numSamples, chunk.delayedR);
+    }
+
+    copyIn (delaySc, chunk.sidechainMono);
+    copyOut (delaySc, chunk.delayedSc);
+    writeIndex = (writeIndex + numSamples) % length;
+}
+
+void SidechainEngine::runSteadyDelayLinesSampleBySample (const float* inLeft, const float* inRight, std::int32_t read,
+                                                         int numSamples) noexcept
 {
     float* const lineL = delayL.data();
     float* const lineR = delayR.data();
     float* const lineSc = delaySc.data();
     const std::int32_t length = delayLength;
     std::int32_t write = writeIndex;
-    std::int32_t read = write - currentDelay < 0 ? write - currentDelay + length : write - currentDelay;
 
     const auto writeAndRead = [&] (float* line, float x)
     {
@@ -455,8 +503,11 @@ void SidechainEngine::writeOutput (const Block& block, float* const* channels, i
     auto bypass = bypassSmoother;
 
     // Once the smoother sits exactly on its target a step would leave it there.
-    for (int j = 0; j < numSamples; ++j)
-        chunk.processedShare[j] = bypass.value == target ? target : bypass.step (target);
+    if (bypass.value == target)
+        std::fill_n (chunk.processedShare, numSamples, target);
+    else
+        for (int j = 0; j < numSamples; ++j)
+            chunk.processedShare[j] = bypass.value == target ? target : bypass.step (target);
 
     bypassSmoother = bypass;
 
