@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace
 {
@@ -34,12 +34,32 @@ struct TablePosition
         return table[i0] + (table[i1] - table[i0]) * f;
     }
 
-    /** Three tables read at once, one per lane, lane 3 zero. */
+    /** Three tables read at once, one per lane (lane 3 holds a copy). Each table's two
+        neighbouring entries come in one 64-bit load and are transposed into the lanes.
+    */
     __m128 read (const float* band1, const float* band2, const float* band3) const noexcept
     {
-        const __m128 first = _mm_setr_ps (band1[i0], band2[i0], band3[i0], 0.0f);
-        const __m128 second = _mm_setr_ps (band1[i1], band2[i1], band3[i1], 0.0f);
+        __m128 first, second;
+
+        if (i1 == i0 + 1)
+        {
+            const __m128 p1 = loadPair (band1 + i0), p2 = loadPair (band2 + i0), p3 = loadPair (band3 + i0);
+            const __m128 both12 = _mm_unpacklo_ps (p1, p2); // band1[i0], band2[i0], band1[i1], band2[i1]
+            first = _mm_movelh_ps (both12, p3);
+            second = _mm_shuffle_ps (both12, p3, _MM_SHUFFLE (1, 1, 3, 2));
+        }
+        else
+        {
+            // The last entry: no neighbour beyond it to load.
+            first = second = _mm_setr_ps (band1[i0], band2[i0], band3[i0], band3[i0]);
+        }
+
         return _mm_add_ps (first, _mm_mul_ps (_mm_sub_ps (second, first), _mm_set1_ps (f)));
+    }
+
+    static __m128 loadPair (const float* entries) noexcept
+    {
+        return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (entries));
     }
 };
 } // namespace

@@ -118,14 +118,28 @@ void TriggerDetector::processBlock (const float* samples, int numSamples, bool* 
     auto running = loadRunning();
     const bool sustained = detMode == EngineParams::detectSustained;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (running.holdCounter > 0)
-            --running.holdCounter;
+    // The gain and its guard need no state, so they run ahead over a stretch of samples.
+    constexpr int stretch = 64;
+    float gained[stretch];
 
-        const float s = finiteOrZero (samples[i] * scGainLinear);
-        fired[i] = sustained ? processSustained (running, s) : processTransient (running, s);
-        gateOpen[i] = running.gate;
+    for (int start = 0; start < numSamples; start += stretch)
+    {
+        const int count = std::min (stretch, numSamples - start);
+
+        for (int i = 0; i < count; ++i)
+        {
+            const float s = samples[start + i] * scGainLinear;
+            gained[i] = std::abs (s) <= std::numeric_limits<float>::max() ? s : 0.0f;
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (running.holdCounter > 0)
+                --running.holdCounter;
+
+            fired[start + i] = sustained ? processSustained (running, gained[i]) : processTransient (running, gained[i]);
+            gateOpen[start + i] = running.gate;
+        }
     }
 
     storeRunning (running);
