@@ -64,6 +64,7 @@ void SidechainEngine::prepare (double newSampleRate, int maxBlockSize)
 
     lastGridIndex = -1;
     cachedSmooth = -1.0f;
+    cachedRingTone = -1.0f;
     scopeSampleCounter = 0;
     columnPeakOutput = 0.0f;
     columnPeakSidechain = 0.0f;
@@ -87,7 +88,17 @@ void SidechainEngine::updateParameters (const EngineParams& params) noexcept
         highSplit[channel].setCutoff (highCrossoverHz, sampleRate);
     }
 
-    toneCoefficient = (float) (1.0 - std::exp (-2.0 * std::numbers::pi * std::min ((double) params.ringTone, 0.45 * sampleRate) / sampleRate));
+    if (params.ringTone != cachedRingTone)
+    {
+        toneCoefficient = (float) (1.0 - std::exp (-2.0 * std::numbers::pi * std::min ((double) params.ringTone, 0.45 * sampleRate) / sampleRate));
+        cachedRingTone = params.ringTone;
+    }
+
+    if (params.outGain != cachedOutGain)
+    {
+        outputGain = (float) std::pow (10.0, params.outGain / 20.0);
+        cachedOutGain = params.outGain;
+    }
 
     if (params.smooth != cachedSmooth)
     {

@@ -219,5 +219,11 @@ private:
     float keptGains[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
     float targetGains[4]{ 1.0f, 1.0f, 1.0f, 1.0f };
 
+    // Coefficients kept with the values they were computed from (a NaN input never matches,
+    // so it is recomputed every block).
+    float cachedRingTone = -1.0f;
+    float cachedOutGain = 0.0f;
+    float outputGain = 1.0f;
+
     Chunk chunk;
 };

@@ -99,7 +99,7 @@ SidechainEngine::Block SidechainEngine::makeBlock (const EngineParams& params, c
     const double lengthSamples = std::max (1.0, params.curveLengthMs * 0.001 * sampleRate);
     block.phaseStep = 1.0 / lengthSamples;
     block.sustainPosition = std::min (0.01 * sampleRate / lengthSamples, 1.0);
-    block.outputGain = (float) std::pow (10.0, params.outGain / 20.0);
+    block.outputGain = outputGain;
     block.bypassTarget = params.bypass ? 0.0f : 1.0f;
     block.quartersPerSample = transport.bpm / 60.0 / sampleRate;
     block.ppqPosition = transport.ppqPosition;

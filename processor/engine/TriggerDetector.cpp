@@ -64,10 +64,32 @@ void TriggerDetector::prepare (double newSampleRate)
     armed = true;
     gate = false;
     cachedHpf = -1.0f;
+    derivedValuesValid = false;
 }
 
 void TriggerDetector::configure (const EngineParams& params) noexcept
 {
+    // Each derived value is worked out again only when its setting (or, after prepare, the
+    // rate) has changed; the exponentials cost more than a block's worth of comparisons.
+    const bool all = !derivedValuesValid;
+
+    if (all || params.scGain != scGain)
+        scGainLinear = (float) std::pow (10.0, params.scGain / 20.0);
+
+    if (all || params.sens != sens)
+    {
+        // 200 samples at 48 kHz for full sensitivity, 20000 for none, scaled with the rate.
+        release = (float) std::exp (-1.0 / (((1.0 - params.sens) * 19800.0 + 200.0) * sampleRate / 48000.0));
+        sustainThreshold = 0.3f - 0.22f * params.sens;
+    }
+
+    if (all || params.hold != hold)
+        holdSamples = roundHalfAway (params.hold * 0.001 * sampleRate);
+
+    if (all || params.thresh != thresh)
+        ratio = (float) std::pow (10.0, params.thresh / 20.0);
+
+    derivedValuesValid = true;
     detMode = params.detMode;
     scGain = params.scGain;
     sens = params.sens;
@@ -80,13 +102,6 @@ void TriggerDetector::configure (const EngineParams& params) noexcept
         highPass.setButterworthHighPass (detHpf, sampleRate);
         cachedHpf = detHpf;
     }
-
-    scGainLinear = (float) std::pow (10.0, scGain / 20.0);
-    // 200 samples at 48 kHz for full sensitivity, 20000 for none, scaled with the rate.
-    release = (float) std::exp (-1.0 / (((1.0 - sens) * 19800.0 + 200.0) * sampleRate / 48000.0));
-    sustainThreshold = 0.3f - 0.22f * sens;
-    holdSamples = roundHalfAway (hold * 0.001 * sampleRate);
-    ratio = (float) std::pow (10.0, thresh / 20.0);
 }
 
 //==============================================================================

@@ -89,4 +89,5 @@ private:
     std::int32_t holdCounter = 0;
     std::int32_t holdSamples = 2400;
     float ratio = 1.1338f;
+    bool derivedValuesValid = false; // false until configured at the prepared rate
 };
