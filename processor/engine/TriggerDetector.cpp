@@ -147,17 +147,49 @@ void TriggerDetector::processBlock (const float* samples, int numSamples, bool* 
             gained[i] = std::abs (s) <= std::numeric_limits<float>::max() ? s : 0.0f;
         }
 
-        for (int i = 0; i < count; ++i)
+        if (sustained)
         {
-            if (running.holdCounter > 0)
-                --running.holdCounter;
-
-            fired[start + i] = sustained ? processSustained (running, gained[i]) : processTransient (running, gained[i]);
-            gateOpen[start + i] = running.gate;
+            for (int i = 0; i < count; ++i)
+            {
+                countDownHold (running);
+                fired[start + i] = processSustained (running, gained[i]);
+                gateOpen[start + i] = running.gate;
+            }
+        }
+        else
+        {
+            processTransientStretch (running, gained, count, fired + start);
+            std::fill_n (gateOpen + start, count, false);
         }
     }
 
     storeRunning (running);
+}
+
+/** Transient mode over a stretch. A sample's way from input to decision is long (filter,
+    two followers, the RMS window, a division and a square root, the baseline), longer than
+    the processor can look ahead. So the decisions trail the shaping by a few samples in the
+    same loop: each works on a sum finished several samples earlier, and the two halves of
+    the work overlap. They touch separate state, and each half keeps the sample order, so the
+    result is that of running every sample to the end before the next.
+*/
+void TriggerDetector::processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept
+{
+    constexpr int lag = 4;
+    double sums[64];
+    const int lead = std::min (lag, count);
+
+    for (int k = 0; k < lead; ++k)
+        sums[k] = feedTransient (running, gained[k]);
+
+    for (int k = lead; k < count; ++k)
+    {
+        sums[k] = feedTransient (running, gained[k]);
+        fired[k - lag] = decideTransient (running, sums[k - lag]);
+    }
+
+    for (int m = count - lead; m < count; ++m)
+        fired[m] = decideTransient (running, sums[m]);
 }
 
 bool TriggerDetector::processSustained (Running& running, float s) noexcept
@@ -176,7 +208,10 @@ bool TriggerDetector::processSustained (Running& running, float s) noexcept
     return running.gate && !wasOpen;
 }
 
-bool TriggerDetector::processTransient (Running& running, float s) noexcept
+/** The shaping and the RMS window of one Transient-mode sample; returns the window's new
+    running sum.
+*/
+double TriggerDetector::feedTransient (Running& running, float s) noexcept
 {
     const double y = running.highPass.process (s * plus5Db);
     const bool filterFinite = std::isfinite (y);
@@ -192,9 +227,19 @@ bool TriggerDetector::processTransient (Running& running, float s) noexcept
 
     const float shaped = s * running.peakFiltered * running.peakShaped;
     pushRmsValue (running, finiteOrZero (shaped * shaped));
+    return running.rmsSum;
+}
 
-    const double level = std::sqrt (std::max (running.rmsSum / rmsLength, 0.0));
+/** The hold count-down and the decision of one Transient-mode sample from its window sum:
+    fires when the RMS level rises above the baseline by the threshold ratio, and re-arms.
+*/
+bool TriggerDetector::decideTransient (Running& running, double sum) const noexcept
+{
+    countDownHold (running);
+
+    const double level = std::sqrt (std::max (sum / rmsLength, 0.0));
     const auto levelF = (float) level;
+
     // The baseline rises slowly toward a higher level and falls to a lower one at once. The
     // risen value lies between the two, so the rule is a minimum: no branch to mispredict.
     const float risen = running.baseline + (levelF - running.baseline) * baselineRise;
@@ -220,6 +265,12 @@ bool TriggerDetector::processTransient (Running& running, float s) noexcept
 
     running.armed = b * rearmMargin > a;
     return false;
+}
+
+void TriggerDetector::countDownHold (Running& running) noexcept
+{
+    if (running.holdCounter > 0)
+        --running.holdCounter;
 }
 
 void TriggerDetector::pushRmsValue (Running& running, float q) noexcept

@@ -55,7 +55,10 @@ private:
     Running loadRunning() const noexcept;
     void storeRunning (const Running& running) noexcept;
     bool processSustained (Running& running, float s) noexcept;
-    bool processTransient (Running& running, float s) noexcept;
+    void processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept;
+    double feedTransient (Running& running, float s) noexcept;
+    bool decideTransient (Running& running, double sum) const noexcept;
+    static void countDownHold (Running& running) noexcept;
     void pushRmsValue (Running& running, float q) noexcept;
     void completeRmsPass (Running& running) noexcept;
 
