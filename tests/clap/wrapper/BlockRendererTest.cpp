@@ -188,7 +188,7 @@ TEST_F (BlockRendering, AnEmptyBlockStillAppliesParameterChanges)
     EXPECT_FLOAT_EQ (spy.gain->get(), -3.0f);
 }
 
-TEST_F (BlockRendering, UnknownIdsAndNonFiniteValuesChangeNothing)
+TEST_F (BlockRendering, UnknownIdsAndNonFiniteValuesAreIgnoredAndAForeignCookieFallsBackToTheId)
 {
     AudioBlock block (32);
     EventList events;
