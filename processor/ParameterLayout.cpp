@@ -59,7 +59,9 @@ struct TextRules
     Attributes percent = Attributes().withStringFromValueFunction (ParameterText::percent);
     Attributes decibel = Attributes().withStringFromValueFunction (ParameterText::decibel);
     Attributes millisecond = Attributes().withStringFromValueFunction (ParameterText::millisecond);
-    Attributes frequency = Attributes().withStringFromValueFunction (ParameterText::frequency);
+    Attributes frequency = Attributes()
+                               .withStringFromValueFunction (ParameterText::frequency)
+                               .withValueFromStringFunction (ParameterText::frequencyFromText);
 };
 
 void addMainParameters (Layout& layout, const TextRules& text)

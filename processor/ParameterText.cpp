@@ -26,4 +26,12 @@ juce::String frequency (float value, int)
 
     return juce::String (juce::roundToInt (value)) + " Hz";
 }
+
+float frequencyFromText (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto number = trimmed.getFloatValue();
+    const auto unit = trimmed.trimCharactersAtStart ("+-0123456789.eE").trimStart();
+    return unit.startsWithIgnoreCase ("k") ? number * 1000.0f : number;
+}
 } // namespace ParameterText

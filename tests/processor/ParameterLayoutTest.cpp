@@ -215,3 +215,37 @@ TEST_F (ParameterLayoutTest, DefaultsAreTheTableDefaults)
     EXPECT_NEAR (plainDefault ("lookahead"), 2.8f, 1.0e-4f);
     EXPECT_FLOAT_EQ (plainDefault ("ringTone"), 20000.0f);
 }
+
+namespace
+{
+struct TypedFrequencyCase
+{
+    const char* label;
+    const char* id;
+    const char* typed;
+    float expected;
+};
+
+class TypedFrequencyTest : public ParameterLayoutTest,
+                           public ::testing::WithParamInterface<TypedFrequencyCase>
+{
+};
+} // namespace
+
+// A host reads typed text, and its own displayed text, back through the parameter.
+TEST_P (TypedFrequencyTest, ReadsKilohertzAndHertz)
+{
+    const auto& c = GetParam();
+    auto& p = parameter (c.id);
+    EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (c.typed)), c.expected, c.expected * 1.0e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Texts, TypedFrequencyTest,
+    ::testing::Values (TypedFrequencyCase { "shownKilohertz", "ringTone", "20.00 kHz", 20000.0f },
+                       TypedFrequencyCase { "typedKilohertz", "ringTone", "1.5 kHz", 1500.0f },
+                       TypedFrequencyCase { "shortK", "xHigh", "4k", 4000.0f },
+                       TypedFrequencyCase { "shownHertz", "xLow", "120 Hz", 120.0f },
+                       TypedFrequencyCase { "bareNumber", "detHpf", "450", 450.0f },
+                       TypedFrequencyCase { "spacesAround", "detHpf", "  2.5 kHz ", 2500.0f }),
+    [] (const auto& info) { return std::string (info.param.label); });
