@@ -156,8 +156,10 @@ void referenceBank (benchmark::State& state)
     const auto elapsed = std::chrono::steady_clock::now() - begin;
     reportCounters (state, elapsed, samples);
 
-    // The later settings of this run compare against this fuller measurement.
-    referenceNs()[blockSize] = nsPerSample (elapsed, samples);
+    // The settings compare against the fastest timing of the reference in this run, which
+    // makes their ratios, if anything, too high.
+    auto& reference = referenceNs()[blockSize];
+    reference = std::min (reference, nsPerSample (elapsed, samples));
 }
 
 void engine (benchmark::State& state, Setting setting)
