@@ -19,12 +19,16 @@ std::int32_t pickFreeBuffer (std::int32_t published, std::int32_t inUse) noexcep
 
 void publishCurve (CurveTable& table, const Curve& points) noexcept
 {
-    const auto p = table.published.load (std::memory_order_acquire);
-    const auto u = table.inUse.load (std::memory_order_acquire);
+    // Sequentially consistent on both sides, not acquire/release: the reader stores inUse and
+    // then loads published, the writer stores published and then (next time) loads inUse.
+    // With weaker orders each side may read the other's old value, and the writer would pick
+    // the buffer that the reader has just taken.
+    const auto p = table.published.load (std::memory_order_seq_cst);
+    const auto u = table.inUse.load (std::memory_order_seq_cst);
     const auto w = pickFreeBuffer (p, u);
 
     renderCurveTable (points, table.buffers[w], CurveTable::size);
-    table.published.store (w, std::memory_order_release);
+    table.published.store (w, std::memory_order_seq_cst);
 }
 
 const float* acquireTable (CurveTable& table) noexcept

@@ -11,7 +11,7 @@
 
     Writer (one at a time: the engine's constructor, or the message thread under the
     processor's curve mutex): publishCurve() renders into the buffer that is neither published
-    nor in use and publishes it with one release store.
+    nor in use and publishes it with one atomic store.
 
     Reader (the audio thread, once per block): acquireTable() marks the published buffer as in
     use and returns it; the buffer stays untouched until the next acquisition.

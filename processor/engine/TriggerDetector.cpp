@@ -177,19 +177,15 @@ void TriggerDetector::processTransientStretch (Running& running, const float* ga
 {
     constexpr int lag = 4;
     double sums[64];
-    const int lead = std::min (lag, count);
 
-    for (int k = 0; k < lead; ++k)
-        sums[k] = feedTransient (running, gained[k]);
-
-    for (int k = lead; k < count; ++k)
+    for (int k = 0; k < count + lag; ++k)
     {
-        sums[k] = feedTransient (running, gained[k]);
-        fired[k - lag] = decideTransient (running, sums[k - lag]);
-    }
+        if (k < count)
+            sums[k] = feedTransient (running, gained[k]);
 
-    for (int m = count - lead; m < count; ++m)
-        fired[m] = decideTransient (running, sums[m]);
+        if (k >= lag)
+            fired[k - lag] = decideTransient (running, sums[k - lag]);
+    }
 }
 
 bool TriggerDetector::processSustained (Running& running, float s) noexcept
