@@ -278,21 +278,21 @@ void QuorpSidechainProcessor::collectNotes (const juce::MidiBuffer& midi) noexce
 */
 void QuorpSidechainProcessor::reportSettledLatency (int32_t newLatency, int numSamples)
 {
-    if (newLatency != pendingLatency)
+    if (newLatency != pendingLatency.load (std::memory_order_relaxed))
     {
-        pendingLatency = newLatency;
+        pendingLatency.store (newLatency, std::memory_order_relaxed);
         latencyHoldSamples = 0;
         return;
     }
 
-    if (newLatency == reportedLatency)
+    if (newLatency == reportedLatency.load (std::memory_order_relaxed))
         return;
 
     latencyHoldSamples += numSamples;
 
     if (latencyHoldSamples >= (int32_t) (sampleRate * latencyHoldSeconds))
     {
-        reportedLatency = newLatency;
+        reportedLatency.store (newLatency, std::memory_order_relaxed);
         setLatencySamples (newLatency);
     }
 }

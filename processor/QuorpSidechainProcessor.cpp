@@ -56,8 +56,8 @@ void QuorpSidechainProcessor::prepareToPlay (double newSampleRate, int maximumEx
     heldNotes = 0;
 
     const auto latency = computeLatencySamples();
-    pendingLatency = latency;
-    reportedLatency = latency;
+    pendingLatency.store (latency, std::memory_order_relaxed);
+    reportedLatency.store (latency, std::memory_order_relaxed);
     setLatencySamples (latency);
 }
 

@@ -83,10 +83,11 @@ private:
 
     juce::RangedAudioParameter* bypassParameter = nullptr;
 
-    // Audio thread.
+    // Audio thread. The two latencies are also set by a state restore on the message thread
+    // while blocks may be running, hence atomics; relaxed is enough, each is one value alone.
     int32_t heldNotes = 0;
-    int32_t reportedLatency = -1;
-    int32_t pendingLatency = -1;
+    std::atomic<int32_t> reportedLatency{ -1 };
+    std::atomic<int32_t> pendingLatency{ -1 };
     int32_t latencyHoldSamples = 0;
 
     // Orders every writer of curves and of the curve tables; never taken on the audio thread.

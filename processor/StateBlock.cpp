@@ -130,8 +130,8 @@ void QuorpSidechainProcessor::setStateInformation (const void* data, int sizeInB
     if (sampleRate > 0.0)
     {
         const auto latency = computeLatencySamples();
-        pendingLatency = latency;
-        reportedLatency = latency;
+        pendingLatency.store (latency, std::memory_order_relaxed);
+        reportedLatency.store (latency, std::memory_order_relaxed);
         setLatencySamples (latency);
     }
 
