@@ -13,7 +13,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQS_BUILD_TESTS=ON -DQS
 cmake --build build --parallel "$jobs"
 
 # Editor and standalone tests need an X display; one virtual display serves the whole run.
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+# -noreset: without it the server resets whenever its last client leaves, and a test that
+# connects during the reset finds no display.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
 
 for extra in scripts/ci/*.sh; do

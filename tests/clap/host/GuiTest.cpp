@@ -90,8 +90,12 @@ protected:
         ASSERT_TRUE (instance.isInitialised());
         ASSERT_NE (instance.gui, nullptr);
 
-        if (!hostWindow.exists())
+        // Without a display there is nothing to embed into; with one named, failing to reach
+        // it is a fault of the run, not a reason to pass quietly.
+        if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display";
+
+        ASSERT_TRUE (hostWindow.exists()) << "cannot open the X display " << std::getenv ("DISPLAY");
     }
 
     TestHost host;

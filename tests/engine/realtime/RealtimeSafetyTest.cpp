@@ -15,16 +15,6 @@
 
 namespace
 {
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
 struct PlayingHead : juce::AudioPlayHead
 {
     juce::AudioPlayHead::PositionInfo info;
@@ -238,11 +228,4 @@ TEST (AudioThreadCountersSelfTest, SeesAnAllocationAndALock)
         EXPECT_GE (counters.allocations(), 2) << "operator new and malloc both counted";
         EXPECT_GT (counters.locks(), 0);
     }
-}
-
-int main (int argc, char** argv)
-{
-    ::testing::InitGoogleTest (&argc, argv);
-    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
-    return RUN_ALL_TESTS();
 }

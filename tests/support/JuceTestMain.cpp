@@ -1,9 +1,12 @@
+// The main of every test program that needs JUCE's message machinery (the message manager,
+// timers, a hosted plug-in's callbacks): it lives for the whole run, as in a host.
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace
 {
-// The hosted plug-in needs JUCE's message thread for loading, timers and parameter callbacks.
 class JuceEnvironment : public ::testing::Environment
 {
 public:

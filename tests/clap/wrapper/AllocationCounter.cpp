@@ -1,7 +1,6 @@
 #include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
-#include <juce_events/juce_events.h>
 
 #include <cstdlib>
 #include <new>
@@ -39,16 +38,6 @@ void* allocateOrNull (std::size_t size, std::size_t alignment = 0) noexcept
     }
 }
 
-// JUCE's message machinery lives for the whole run, as in a host with several instances.
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
 } // namespace
 
 // Every form of the global operators is replaced, so that whatever is allocated through one
@@ -92,10 +81,3 @@ int AllocationCounter::count() const
     return allocations;
 }
 } // namespace wrapper_test
-
-int main (int argc, char** argv)
-{
-    ::testing::InitGoogleTest (&argc, argv);
-    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
-    return RUN_ALL_TESTS();
-}
