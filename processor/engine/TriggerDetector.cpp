@@ -1,10 +1,18 @@
 #include "processor/engine/TriggerDetector.h"
 
+#include "processor/engine/AlwaysInline.h"
 #include "processor/engine/RoundHalfAway.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+    #include <emmintrin.h>
+    #define QS_HAS_SSE2 1
+#else
+    #define QS_HAS_SSE2 0
+#endif
 
 namespace
 {
@@ -28,6 +36,21 @@ float follow (float follower, float finiteInput, float release) noexcept
 {
     const float decayed = (follower - finiteInput) * release + finiteInput;
     return std::max (finiteInput, decayed);
+}
+
+/** The RMS levels of two window sums, sqrt (max (sum / length, 0)) each: the same IEEE
+    operations as one at a time, since division and square root round exactly.
+*/
+void rmsLevelPair (double first, double second, double length, double* levels) noexcept
+{
+#if QS_HAS_SSE2
+    const __m128d quotients = _mm_div_pd (_mm_set_pd (second, first), _mm_set1_pd (length));
+    // The zero first: a quotient that is not a number passes through, as in std::max.
+    _mm_store_pd (levels, _mm_sqrt_pd (_mm_max_pd (_mm_setzero_pd(), quotients)));
+#else
+    levels[0] = std::sqrt (std::max (first / length, 0.0));
+    levels[1] = std::sqrt (std::max (second / length, 0.0));
+#endif
 }
 } // namespace
 
@@ -134,7 +157,7 @@ void TriggerDetector::processBlock (const float* samples, int numSamples, bool* 
     const bool sustained = detMode == EngineParams::detectSustained;
 
     // The gain and its guard need no state, so they run ahead over a stretch of samples.
-    constexpr int stretch = 64;
+    constexpr int stretch = stretchLength;
     float gained[stretch];
 
     for (int start = 0; start < numSamples; start += stretch)
@@ -169,26 +192,40 @@ void TriggerDetector::processBlock (const float* samples, int numSamples, bool* 
 /** Transient mode over a stretch. A sample's way from input to decision is long (filter,
     two followers, the RMS window, a division and a square root, the baseline), longer than
     the processor can look ahead. So the decisions trail the shaping by a few samples in the
-    same loop: each works on a sum finished several samples earlier, and the two halves of
+    same loop: each works on a level finished several samples earlier, and the two halves of
     the work overlap. They touch separate state, and each half keeps the sample order, so the
-    result is that of running every sample to the end before the next.
+    result is that of running every sample to the end before the next. The levels need no
+    state and are worked out a pair at a time, which halves the divisions and square roots.
+
+    The state is copied into a local that nothing else can reach, so that it stays in
+    registers: a round trip through memory would lengthen every chain from sample to sample.
 */
 void TriggerDetector::processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept
 {
     constexpr int lag = 4;
-    double sums[64];
+    alignas (16) double levels[stretchLength + lag];
+    const auto length = (double) rmsLength;
+    double evenSum = 0.0;
+    auto local = running;
 
     for (int k = 0; k < count + lag; ++k)
     {
-        if (k < count)
-            sums[k] = feedTransient (running, gained[k]);
+        const double sum = k < count ? feedTransient (local, gained[k]) : 0.0;
+
+        // From register to register: loading the pair across two fresh stores would stall.
+        if (k % 2 == 0)
+            evenSum = sum;
+        else
+            rmsLevelPair (evenSum, sum, length, levels + k - 1);
 
         if (k >= lag)
-            fired[k - lag] = decideTransient (running, sums[k - lag]);
+            fired[k - lag] = decideTransient (local, levels[k - lag]);
     }
+
+    running = local;
 }
 
-bool TriggerDetector::processSustained (Running& running, float s) noexcept
+QS_ALWAYS_INLINE bool TriggerDetector::processSustained (Running& running, float s) noexcept
 {
     const float v = finiteOrZero (std::abs (s * plus9Db));
 
@@ -207,7 +244,7 @@ bool TriggerDetector::processSustained (Running& running, float s) noexcept
 /** The shaping and the RMS window of one Transient-mode sample; returns the window's new
     running sum.
 */
-double TriggerDetector::feedTransient (Running& running, float s) noexcept
+QS_ALWAYS_INLINE double TriggerDetector::feedTransient (Running& running, float s) noexcept
 {
     const double y = running.highPass.process (s * plus5Db);
     const bool filterFinite = std::isfinite (y);
@@ -226,14 +263,13 @@ double TriggerDetector::feedTransient (Running& running, float s) noexcept
     return running.rmsSum;
 }
 
-/** The hold count-down and the decision of one Transient-mode sample from its window sum:
+/** The hold count-down and the decision of one Transient-mode sample from its RMS level:
     fires when the RMS level rises above the baseline by the threshold ratio, and re-arms.
 */
-bool TriggerDetector::decideTransient (Running& running, double sum) const noexcept
+QS_ALWAYS_INLINE bool TriggerDetector::decideTransient (Running& running, double level) const noexcept
 {
     countDownHold (running);
 
-    const double level = std::sqrt (std::max (sum / rmsLength, 0.0));
     const auto levelF = (float) level;
 
     // The baseline rises slowly toward a higher level and falls to a lower one at once. The
@@ -263,13 +299,13 @@ bool TriggerDetector::decideTransient (Running& running, double sum) const noexc
     return false;
 }
 
-void TriggerDetector::countDownHold (Running& running) noexcept
+QS_ALWAYS_INLINE void TriggerDetector::countDownHold (Running& running) noexcept
 {
     if (running.holdCounter > 0)
         --running.holdCounter;
 }
 
-void TriggerDetector::pushRmsValue (Running& running, float q) noexcept
+QS_ALWAYS_INLINE void TriggerDetector::pushRmsValue (Running& running, float q) noexcept
 {
     running.rmsSum += (double) q - (double) rmsWindow[(size_t) running.rmsIndex];
     rmsWindow[(size_t) running.rmsIndex] = q;

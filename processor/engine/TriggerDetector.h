@@ -48,16 +48,20 @@ public:
     int getSustainLength() const noexcept { return sustainLength; }
     float getBaselineRise() const noexcept { return baselineRise; }
     int getHoldSamples() const noexcept { return holdSamples; }
+    double getRmsSum() const noexcept { return rmsSum; }
+    float getBaseline() const noexcept { return baseline; }
 
 private:
     struct Running;
+
+    static constexpr int stretchLength = 64; // samples run through each pass together
 
     Running loadRunning() const noexcept;
     void storeRunning (const Running& running) noexcept;
     bool processSustained (Running& running, float s) noexcept;
     void processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept;
     double feedTransient (Running& running, float s) noexcept;
-    bool decideTransient (Running& running, double sum) const noexcept;
+    bool decideTransient (Running& running, double level) const noexcept;
     static void countDownHold (Running& running) noexcept;
     void pushRmsValue (Running& running, float q) noexcept;
     void completeRmsPass (Running& running) noexcept;

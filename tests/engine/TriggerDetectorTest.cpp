@@ -140,3 +140,70 @@ TEST (SustainedDetection, LowerSensitivityRaisesTheThreshold)
     EXPECT_TRUE (rig.firings (constantSignal (4000, 0.1f)).empty());
     EXPECT_FALSE (rig.detector.isGateOpen());
 }
+
+namespace
+{
+struct BlockRunCase
+{
+    double sampleRate;
+    int blockSize;
+};
+
+class TransientBlocks : public ::testing::TestWithParam<BlockRunCase>
+{
+};
+} // namespace
+
+// A block works its samples out in an order of its own (levels in pairs, decisions trailing
+// the shaping); across window passes, and the exact re-sum every 64th, at these rates and odd
+// sizes, the running sum, the baseline and every firing must be those of feeding the samples
+// one at a time.
+TEST_P (TransientBlocks, MatchSampleBySampleDetectionAcrossWindowResums)
+{
+    const auto [rate, blockSize] = GetParam();
+    TriggerDetector byBlock, bySample;
+    EngineParams params;
+
+    for (auto* detector : { &byBlock, &bySample })
+    {
+        detector->prepare (rate);
+        detector->configure (params);
+    }
+
+    const int length = 66 * byBlock.getRmsLength() + 3 * blockSize;
+    std::mt19937 random (7);
+    std::normal_distribution<float> noise (0.0f, 0.02f);
+    std::uniform_int_distribution<int> clickChance (0, 3000);
+    std::vector<float> signal ((size_t) length);
+
+    for (auto& s : signal)
+        s = clickChance (random) == 0 ? 0.8f : noise (random);
+
+    const auto fired = std::make_unique<bool[]> ((size_t) blockSize);
+    const auto gate = std::make_unique<bool[]> ((size_t) blockSize);
+    int firings = 0;
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        const int n = std::min (blockSize, length - start);
+        byBlock.processBlock (signal.data() + start, n, fired.get(), gate.get());
+
+        for (int i = 0; i < n; ++i)
+        {
+            const bool expected = bySample.processSample (signal[(size_t) (start + i)]);
+            ASSERT_EQ (fired[(size_t) i], expected) << "sample " << start + i;
+            firings += expected ? 1 : 0;
+        }
+
+        ASSERT_EQ (byBlock.getRmsSum(), bySample.getRmsSum()) << "after sample " << start + n;
+        ASSERT_EQ (byBlock.getBaseline(), bySample.getBaseline()) << "after sample " << start + n;
+    }
+
+    EXPECT_GT (firings, 10) << "the signal should make the detector fire";
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndSizes, TransientBlocks,
+                          ::testing::Values (BlockRunCase{ 8000.0, 61 },
+                                             BlockRunCase{ 44100.0, 512 },
+                                             BlockRunCase{ 48000.0, 100 },
+                                             BlockRunCase{ 22050.0, 7 }));
