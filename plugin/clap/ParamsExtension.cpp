@@ -171,8 +171,9 @@ double ParamsExtension::parseText (const ParameterEntry& entry, const juce::Stri
     if (showsAs (ownReading).equalsIgnoreCase (text))
         return ownReading;
 
-    // The parameter's own reading takes "20.00 kHz" for 20: a text the parameter itself shows
-    // must read back as the value it shows.
+    // The parameter's own reading passes through the normalised range and can land a hair off
+    // the value a kHz text names, which then shows differently: a text the parameter itself
+    // shows must read back as exactly the value it shows.
     if (const auto scaled = readKiloPrefixedNumber (text))
     {
         const auto scaledValue = juce::jlimit (entry.minValue, entry.maxValue, *scaled);

@@ -28,7 +28,15 @@ for fuzzer in curve_text state_block; do
     echo "== curves: fuzzing ${fuzzer} for ${seconds} s"
     corpus="$out/fuzz/corpus/$fuzzer"
     mkdir -p "$corpus"
-    (cd "$out/fuzz" && timeout $((seconds + 120)) "$out/fuzz/tests/fuzz/${fuzzer}_fuzzer" \
+    log="$out/fuzz/${fuzzer}.log"
+    # libFuzzer reports every new input; the log keeps that, the run shows only the summary
+    # (and the whole end of the log when something was found).
+    if (cd "$out/fuzz" && timeout $((seconds + 120)) "$out/fuzz/tests/fuzz/${fuzzer}_fuzzer" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
-        "$corpus" "$root/tests/fuzz/corpus/$fuzzer")
+        "$corpus" "$root/tests/fuzz/corpus/$fuzzer") > "$log" 2>&1; then
+        grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || tail -n 5 "$log"
+    else
+        tail -n 80 "$log"
+        exit 1
+    fi
 done
