@@ -2,6 +2,8 @@
 // sample, for a chunk of the block.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/AlwaysInline.h"
+
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
@@ -140,13 +142,6 @@ struct SidechainEngine::Playback
         return g;
     }
 
-    /** The smoothed duck gain of a band for this sample. */
-    float duckGain (const Block& block, int band, const TablePosition& position) noexcept
-    {
-        targetGains[band] = duckTarget (block, band, position);
-        return smoothers[band].step (targetGains[band]);
-    }
-
     float ringCurve (const Block& block, int band, const TablePosition& position) const noexcept
     {
         // The ring curve waits, like the duck curve, until the hit is heard.
@@ -166,6 +161,10 @@ struct SidechainEngine::Playback
             return;
         }
 
+        // The smoother in a local, which stays in a register: a round trip through memory
+        // would lengthen its chain from sample to sample several times over.
+        auto smoother = smoothers[0];
+
         for (int j = 0; j < numSamples; ++j)
         {
             const Trigger trigger{ chunk.fired[j], chunk.gateOpen[j] };
@@ -175,11 +174,14 @@ struct SidechainEngine::Playback
 
             chunk.hitHeard[j] = respond (block, trigger);
             const TablePosition position (phase);
-            chunk.bandGain[0][j] = chunk.meterGain[j] = duckGain (block, 0, position);
+            targetGains[0] = duckTarget (block, 0, position);
+            chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.step (targetGains[0]);
 
             if constexpr (withRing)
                 chunk.ringCurve[0][j] = ringCurve (block, 0, position);
         }
+
+        smoothers[0] = smoother;
     }
 
     /** True when nothing can move the curve in this chunk: no trigger, no gate, no countdown,
@@ -222,7 +224,7 @@ struct SidechainEngine::Playback
 
     /** The control loop over a chunk with the three bands, which run side by side in the
         lanes of one SSE register (lane 3 unused). Each lane does the float operations of
-        duckGain and ringCurve in their order, so the result is theirs exactly.
+        duckTarget, the smoother step and ringCurve in their order, so the result is theirs exactly.
     */
     template <bool withRing>
     void runThreeBands (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
@@ -324,7 +326,7 @@ struct SidechainEngine::Playback
     }
 };
 
-SidechainEngine::Playback SidechainEngine::loadPlayback() const noexcept
+QS_ALWAYS_INLINE SidechainEngine::Playback SidechainEngine::loadPlayback() const noexcept
 {
     Playback playback{ phase, countdown, rampLength, idle, hitPending, {}, {}, {} };
     std::copy (std::begin (keptGains), std::end (keptGains), playback.keptGains);
@@ -333,7 +335,7 @@ SidechainEngine::Playback SidechainEngine::loadPlayback() const noexcept
     return playback;
 }
 
-void SidechainEngine::storePlayback (const Playback& playback) noexcept
+QS_ALWAYS_INLINE void SidechainEngine::storePlayback (const Playback& playback) noexcept
 {
     phase = playback.phase;
     countdown = playback.countdown;
