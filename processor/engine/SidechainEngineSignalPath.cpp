@@ -275,14 +275,18 @@ void SidechainEngine::runSteadyDelayLinesSampleBySample (const float* inLeft, co
 */
 struct SidechainEngine::RingCarrier
 {
-    float peak;
-    const float decay, bias;
+    const float bias;
     const bool rectified;
 
-    float next (float delayedSidechain) noexcept
+    /** The peak follower, the only part with state. */
+    static float followPeak (float peak, float decay, float delayedSidechain) noexcept
     {
         const float magnitude = std::abs (delayedSidechain);
-        peak = magnitude > peak ? magnitude : peak * decay;
+        return magnitude > peak ? magnitude : peak * decay;
+    }
+
+    float shape (float delayedSidechain, float peak) const noexcept
+    {
         float c = std::clamp (delayedSidechain / std::max (0.02f, peak), -1.0f, 1.0f);
 
         if (rectified)
@@ -292,15 +296,25 @@ struct SidechainEngine::RingCarrier
     }
 };
 
-/** The carrier of every sample of the chunk, from the delayed sidechain. */
+/** The carrier of every sample of the chunk, from the delayed sidechain: the peaks first,
+    sample by sample, then the shaping, which needs no state and so runs several samples at a
+    time.
+*/
 void SidechainEngine::computeRingCarrier (const EngineParams& params, int numSamples) noexcept
 {
-    RingCarrier carrier{ carrierPeak, carrierPeakDecay, params.ringBias, params.ringCarrier == EngineParams::carrierRectified };
+    const RingCarrier carrier{ params.ringBias, params.ringCarrier == EngineParams::carrierRectified };
+    const float* delayed = chunk.delayedSc;
+    float* out = chunk.carrier;
+    const float decay = carrierPeakDecay;
+    float peak = carrierPeak;
 
     for (int j = 0; j < numSamples; ++j)
-        chunk.carrier[j] = carrier.next (chunk.delayedSc[j]);
+        out[j] = peak = RingCarrier::followPeak (peak, decay, delayed[j]);
 
-    carrierPeak = carrier.peak;
+    carrierPeak = peak;
+
+    for (int j = 0; j < numSamples; ++j)
+        out[j] = carrier.shape (delayed[j], out[j]);
 }
 
 /** The full band: ring modulation and then ducking of the delayed pair into the wet pair. */
