@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 
 namespace
 {
@@ -393,103 +392,6 @@ void SidechainEngine::runThreeBands (const Block& block, int numSamples) noexcep
             chunk.wetR[j] += values[1][j];
         }
     }
-}
-
-/** The ring modulation of the processed bands, in place. The three bands run side by side
-    in SSE lanes: the amount smoothers in one register (lane per band), the tone filters and
-    samples in two (left and right of bands 1 and 2, then of band 3). Every lane does the float
-    operations of RingBand::modulate in their order, so the result is the same bit for bit; a
-    band that is not processed keeps its state through a lane mask.
-*/
-void SidechainEngine::ringModulateBands (const Block& block, const bool (&processed)[4], int numSamples) noexcept
-{
-    const auto& params = block.params;
-    computeRingCarrier (params, numSamples);
-
-    const auto mask = [] (bool on)
-    { return on ? -1 : 0; };
-    const __m128 bandOn = _mm_castsi128_ps (_mm_setr_epi32 (mask (processed[1]), mask (processed[2]), mask (processed[3]), 0));
-    const __m128 pairOn12 = _mm_unpacklo_ps (bandOn, bandOn);
-    const __m128 pairOn3 = _mm_unpackhi_ps (bandOn, bandOn);
-    const __m128 env = _mm_set1_ps (params.ringEnv);
-    const __m128 notEnv = _mm_set1_ps (1.0f - params.ringEnv);
-    const __m128 depth = _mm_setr_ps (params.ringDepth[1], params.ringDepth[2], params.ringDepth[3], 0.0f);
-    const __m128 toneCoefficients = _mm_set1_ps (toneCoefficient);
-    const bool toneFilter = params.ringTone < 19999.0f;
-    const auto& smoothers = ringAmountSmoothers;
-    const __m128 coefFalling = _mm_setr_ps (smoothers[1].coefFalling, smoothers[2].coefFalling, smoothers[3].coefFalling, 0.0f);
-    const __m128 coefRising = _mm_setr_ps (smoothers[1].coefRising, smoothers[2].coefRising, smoothers[3].coefRising, 0.0f);
-    __m128 amount = _mm_setr_ps (smoothers[1].value, smoothers[2].value, smoothers[3].value, 0.0f);
-    __m128 tone12 = _mm_setr_ps (toneStates[1][0], toneStates[1][1], toneStates[2][0], toneStates[2][1]);
-    __m128 tone3 = _mm_setr_ps (toneStates[3][0], toneStates[3][1], 0.0f, 0.0f);
-    auto& b1 = chunk.bands[1];
-    auto& b2 = chunk.bands[2];
-    auto& b3 = chunk.bands[3];
-
-    const auto select = [] (__m128 m, __m128 ifSet, __m128 otherwise)
-    { return _mm_or_ps (_mm_and_ps (m, ifSet), _mm_andnot_ps (m, otherwise)); };
-
-    // y + m (w - y), with w the carrier-modulated sample, low-passed by the tone filter.
-    const auto modulate = [&] (__m128 y, __m128 carrier, __m128 m, __m128& tone, __m128 on)
-    {
-        __m128 w = _mm_mul_ps (y, carrier);
-
-        if (toneFilter)
-        {
-            tone = select (on, _mm_add_ps (tone, _mm_mul_ps (toneCoefficients, _mm_sub_ps (w, tone))), tone);
-            w = tone;
-        }
-
-        return _mm_add_ps (y, _mm_mul_ps (m, _mm_sub_ps (w, y)));
-    };
-
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const __m128 curve = _mm_setr_ps (chunk.ringCurve[1][j], chunk.ringCurve[2][j], chunk.ringCurve[3][j], 0.0f);
-        const __m128 target = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (curve, env), notEnv), depth);
-        const __m128 coefficient = select (_mm_cmpgt_ps (amount, target), coefFalling, coefRising);
-        amount = select (bandOn, _mm_add_ps (_mm_mul_ps (_mm_sub_ps (amount, target), coefficient), target), amount);
-
-        const __m128 carrier = _mm_set1_ps (chunk.carrier[j]);
-        const __m128 y12 = modulate (_mm_setr_ps (b1[0][j], b1[1][j], b2[0][j], b2[1][j]), carrier,
-                                     _mm_unpacklo_ps (amount, amount), tone12, pairOn12);
-        const __m128 y3 = modulate (_mm_setr_ps (b3[0][j], b3[1][j], 0.0f, 0.0f), carrier,
-                                    _mm_unpackhi_ps (amount, amount), tone3, pairOn3);
-
-        alignas (16) float out12[4], out3[4], amounts[4];
-        _mm_store_ps (out12, y12);
-        _mm_store_ps (out3, y3);
-        _mm_store_ps (amounts, amount);
-        b1[0][j] = out12[0];
-        b1[1][j] = out12[1];
-        b2[0][j] = out12[2];
-        b2[1][j] = out12[3];
-        b3[0][j] = out3[0];
-        b3[1][j] = out3[1];
-
-        float largestAmount = 0.0f;
-
-        for (int band = 1; band < 4; ++band)
-            if (processed[band])
-                largestAmount = std::max (largestAmount, amounts[band - 1]);
-
-        chunk.ringAmount[j] = largestAmount;
-    }
-
-    alignas (16) float amounts[4], tones12[4], tones3[4];
-    _mm_store_ps (amounts, amount);
-    _mm_store_ps (tones12, tone12);
-    _mm_store_ps (tones3, tone3);
-
-    for (int band = 1; band < 4; ++band)
-        ringAmountSmoothers[band].value = amounts[band - 1];
-
-    toneStates[1][0] = tones12[0];
-    toneStates[1][1] = tones12[1];
-    toneStates[2][0] = tones12[2];
-    toneStates[2][1] = tones12[3];
-    toneStates[3][0] = tones3[0];
-    toneStates[3][1] = tones3[1];
 }
 
 /** The three bands of both delayed channels, and their sums, the dry signal. */
