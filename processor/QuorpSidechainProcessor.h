@@ -74,6 +74,9 @@ public:
         without the lock. The audio thread sees curves only through engine.tables. */
     CurveSet curves;
 
+    /** Written by every block, read by the editor's curve view. */
+    std::atomic<double> curveLengthMs { 200.0 };
+
 private:
     static BusesProperties makeBuses();
     void timerCallback() override;
@@ -93,11 +96,6 @@ private:
     // Orders every writer of curves and of the curve tables; never taken on the audio thread.
     std::mutex curveMutex;
 
-public:
-    /** Written by every block, read by the editor's curve view. */
-    std::atomic<double> curveLengthMs { 200.0 };
-
-private:
     double sampleRate = 48000.0;
     std::vector<int32_t> noteOnOffsets;
 
