@@ -25,14 +25,24 @@ struct ThreeBandOutputs
 /** Splits both channels over a run of samples. The result is exactly that of running each
     Lr4Crossover's lowPass and highPass sample by sample (low = compensation low-pass plus
     compensation high-pass, in float); the sections run side by side in SIMD registers, with
-    AVX where the processor has it and SSE2 otherwise, which agree bit for bit since every lane
-    does the same IEEE operations in the same order.
+    the widest the processor has, which agree bit for bit since every lane does the same IEEE
+    operations in the same order.
 */
 void splitThreeBands (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft, const float* inRight,
                       ThreeBandOutputs outputs, int numSamples) noexcept;
 
-/** The SSE2 path on its own, for processors without AVX and for the tests that hold the two
+/** The SIMD paths of the split; SSE2 is there on every processor that has any. */
+enum class SplitPath
+{
+    sse2,
+    avx,
+    avx512
+};
+
+bool hasSplitPath (SplitPath path) noexcept;
+
+/** The split on the given path, which the processor must have: for the tests that hold the
     paths to the same result.
 */
-void splitThreeBandsSse2 (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft, const float* inRight,
-                          ThreeBandOutputs outputs, int numSamples) noexcept;
+void splitThreeBandsOn (SplitPath path, ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
+                        const float* inRight, ThreeBandOutputs outputs, int numSamples) noexcept;

@@ -55,16 +55,26 @@ void splitInRuns (Split split, Crossovers& crossovers, const std::vector<float>&
     }
 }
 
-class ThreeBandSplitPaths : public ::testing::TestWithParam<double>
+struct SplitCase
+{
+    SplitPath path;
+    double sampleRate;
+};
+
+class ThreeBandSplitPaths : public ::testing::TestWithParam<SplitCase>
 {
 };
 } // namespace
 
-// Both SIMD paths, the one the processor picks and the SSE2 one, against the crossovers run
-// one section at a time.
+// Every SIMD path this processor has, and the one it picks, against the crossovers run one
+// section at a time.
 TEST_P (ThreeBandSplitPaths, MatchTheCrossoversSampleBySampleBitForBit)
 {
-    const double rate = GetParam();
+    const auto [path, rate] = GetParam();
+
+    if (!hasSplitPath (path))
+        GTEST_SKIP() << "this processor lacks the path";
+
     std::mt19937 random (engineTestSeed());
     std::normal_distribution<float> noise (0.0f, 0.5f);
     std::vector<float> left (4000), right (4000);
@@ -75,8 +85,8 @@ TEST_P (ThreeBandSplitPaths, MatchTheCrossoversSampleBySampleBitForBit)
         right[i] = i % 500 == 0 ? 1.0f : noise (random);
     }
 
-    Crossovers reference (150.0, 4000.0, rate), automatic (150.0, 4000.0, rate), baseline (150.0, 4000.0, rate);
-    Bands expected, fromAutomatic, fromBaseline;
+    Crossovers reference (150.0, 4000.0, rate), onPath (150.0, 4000.0, rate), automatic (150.0, 4000.0, rate);
+    Bands expected, fromPath, fromAutomatic;
 
     for (auto& band : expected)
         for (auto& channel : band)
@@ -93,19 +103,35 @@ TEST_P (ThreeBandSplitPaths, MatchTheCrossoversSampleBySampleBitForBit)
             expected[2][c][i] = reference.highSplit[c].highPass (upperPart);
         }
 
+    const auto splitOnPath = [path = path] (auto... args)
+    { splitThreeBandsOn (path, args...); };
+    splitInRuns (splitOnPath, onPath, left, right, fromPath);
     splitInRuns (splitThreeBands, automatic, left, right, fromAutomatic);
-    splitInRuns (splitThreeBandsSse2, baseline, left, right, fromBaseline);
 
     for (int band = 0; band < 3; ++band)
         for (int c = 0; c < 2; ++c)
             for (size_t i = 0; i < left.size(); ++i)
             {
+                ASSERT_TRUE (sameBits (fromPath[band][c][i], expected[band][c][i])) << band << " " << c << " " << i;
                 ASSERT_TRUE (sameBits (fromAutomatic[band][c][i], expected[band][c][i])) << band << " " << c << " " << i;
-                ASSERT_TRUE (sameBits (fromBaseline[band][c][i], expected[band][c][i])) << band << " " << c << " " << i;
             }
 
-    EXPECT_EQ (automatic.highSplit[1].highPass2.s1, reference.highSplit[1].highPass2.s1) << "states stored back";
-    EXPECT_EQ (baseline.lowSplit[0].lowPass1.s2, reference.lowSplit[0].lowPass1.s2);
+    // Every state of every section stored back.
+    for (int c = 0; c < 2; ++c)
+        for (auto member : { &Crossovers::lowSplit, &Crossovers::lowCompensation, &Crossovers::highSplit })
+            for (auto section : { &Lr4Crossover::lowPass1, &Lr4Crossover::lowPass2, &Lr4Crossover::highPass1, &Lr4Crossover::highPass2 })
+            {
+                const Biquad& expectedSection = (reference.*member)[c].*section;
+                const Biquad& pathSection = (onPath.*member)[c].*section;
+                ASSERT_EQ (pathSection.s1, expectedSection.s1);
+                ASSERT_EQ (pathSection.s2, expectedSection.s2);
+            }
 }
 
-INSTANTIATE_TEST_SUITE_P (Rates, ThreeBandSplitPaths, ::testing::Values (44100.0, 48000.0, 96000.0));
+INSTANTIATE_TEST_SUITE_P (PathsAndRates, ThreeBandSplitPaths,
+                          ::testing::Values (SplitCase{ SplitPath::sse2, 44100.0 },
+                                             SplitCase{ SplitPath::sse2, 96000.0 },
+                                             SplitCase{ SplitPath::avx, 44100.0 },
+                                             SplitCase{ SplitPath::avx, 48000.0 },
+                                             SplitCase{ SplitPath::avx512, 48000.0 },
+                                             SplitCase{ SplitPath::avx512, 96000.0 }));
