@@ -1,12 +1,12 @@
 #include "processor/engine/ThreeBandSplit.h"
 
+#include "processor/engine/CpuFeatures.h"
 #include "processor/engine/PairedCrossover.h"
 
 #include <algorithm>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#if QS_X86_DISPATCH
     #include <immintrin.h>
-    #define QS_AVX_DISPATCH 1
 #endif
 
 namespace
@@ -43,7 +43,7 @@ void splitThreeBandsSse2 (ChannelCrossovers left, ChannelCrossovers right, const
 }
 } // namespace
 
-#ifdef QS_AVX_DISPATCH
+#if QS_X86_DISPATCH
 namespace
 {
 /** The bands of sample i from the compensation's outputs and the high split's, each in the
@@ -287,18 +287,6 @@ QS_AVX512 void splitThreeBandsAvx512 (ChannelCrossovers left, ChannelCrossovers 
     upper.storeStates();
 }
 
-// Decided once when the library loads, never on the audio thread.
-const bool cpuHasAvx = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
-}();
-
-const bool cpuHasAvx512 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
-}();
 } // namespace
 #endif
 
@@ -307,9 +295,9 @@ bool hasSplitPath (SplitPath path) noexcept
     switch (path)
     {
         case SplitPath::sse2: return true;
-#ifdef QS_AVX_DISPATCH
-        case SplitPath::avx: return cpuHasAvx;
-        case SplitPath::avx512: return cpuHasAvx512;
+#if QS_X86_DISPATCH
+        case SplitPath::avx: return cpuHasAvx();
+        case SplitPath::avx512: return cpuHasAvx512();
 #endif
         default: return false;
     }
@@ -318,7 +306,7 @@ bool hasSplitPath (SplitPath path) noexcept
 void splitThreeBandsOn (SplitPath path, ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
                         const float* inRight, ThreeBandOutputs outputs, int numSamples) noexcept
 {
-#ifdef QS_AVX_DISPATCH
+#if QS_X86_DISPATCH
     if (path == SplitPath::avx512)
     {
         splitThreeBandsAvx512 (left, right, inLeft, inRight, outputs, numSamples);

@@ -1,0 +1,30 @@
+#include "processor/engine/CpuFeatures.h"
+
+namespace
+{
+struct Features
+{
+    bool avx = false, avx512 = false;
+
+    Features() noexcept
+    {
+#if QS_X86_DISPATCH
+        __builtin_cpu_init();
+        avx = __builtin_cpu_supports ("avx") != 0;
+        avx512 = __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
+#endif
+    }
+};
+
+const Features features;
+} // namespace
+
+bool cpuHasAvx() noexcept
+{
+    return features.avx;
+}
+
+bool cpuHasAvx512() noexcept
+{
+    return features.avx512;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+/** What the processor offers beyond the x86-64 baseline, for the code paths chosen at run
+    time. Found out once when the library loads, never on the audio thread; false wherever the
+    engine is built without those paths (another architecture or compiler).
+*/
+#if defined(__GNUC__) && defined(__x86_64__)
+    #define QS_X86_DISPATCH 1
+#else
+    #define QS_X86_DISPATCH 0
+#endif
+
+bool cpuHasAvx() noexcept;
+
+/** AVX-512 F and VL. */
+bool cpuHasAvx512() noexcept;
