@@ -31,7 +31,7 @@ struct ThreeBandOutputs
 void splitThreeBands (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft, const float* inRight,
                       ThreeBandOutputs outputs, int numSamples) noexcept;
 
-/** The SIMD paths of the split; SSE2 is there on every processor that has any. */
+/** The SIMD paths of the split; every x86-64 processor has SSE2. */
 enum class SplitPath
 {
     sse2,
