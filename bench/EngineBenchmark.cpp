@@ -1,6 +1,7 @@
 // Speed of the DSP engine at 48 kHz stereo, in blocks of 64 and 512 samples, each setting
 // also given as a ratio to a reference workload (twelve double biquads per channel) timed in
-// the same run. Run: quorp_engine_bench [--benchmark_filter=...]
+// the same run; and each setting in blocks of 512 with the host's buffers at several offsets
+// within their memory pages. Run: quorp_engine_bench [--benchmark_filter=...]
 #include "BenchmarkAudio.h"
 #include "ReferenceFilterBank.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -54,17 +56,45 @@ int notePeriodFor (Setting setting)
     return setting == Setting::everythingOn ? 4800 : 24000; // 100 ms or 500 ms
 }
 
+constexpr int floatsPerPage = 4096 / (int) sizeof (float);
+
+int wholePages (int floats)
+{
+    return (floats + floatsPerPage - 1) / floatsPerPage * floatsPerPage;
+}
+
 /** Walks through the benchmark audio block by block, copying each block into buffers
     that the processor may overwrite, so that every pass sees the same input.
 */
 class BlockFeeder
 {
 public:
+    /** The main pair copied into one buffer; the sidechain read in place. */
     explicit BlockFeeder (int size)
         : blockSize (size)
-        , left ((size_t) size)
-        , right ((size_t) size)
+        , storage (2 * (size_t) size)
     {
+        left = storage.data();
+        right = storage.data() + size;
+    }
+
+    /** All four channels copied, each into a buffer that starts floatsPastPage floats after a
+        page boundary, the buffers a whole number of pages apart: a host's buffers may lie
+        anywhere, and these lie at the same offset within their pages.
+    */
+    BlockFeeder (int size, int floatsPastPage)
+        : blockSize (size)
+        , storage ((size_t) (4 * wholePages (size + floatsPastPage) + floatsPerPage))
+    {
+        const auto pageBytes = (std::uintptr_t) floatsPerPage * sizeof (float);
+        const auto firstPage = ((std::uintptr_t) storage.data() + pageBytes - 1) & ~(pageBytes - 1);
+        float* const first = reinterpret_cast<float*> (firstPage) + floatsPastPage;
+        const int stride = wholePages (size + floatsPastPage);
+
+        left = first;
+        right = first + stride;
+        sidechainCopy[0] = first + 2 * stride;
+        sidechainCopy[1] = first + 3 * stride;
     }
 
     void next() noexcept
@@ -74,10 +104,17 @@ public:
         if (position + blockSize > BenchmarkAudio::length)
             position = 0;
 
-        std::copy_n (audio.left.begin() + position, blockSize, left.begin());
-        std::copy_n (audio.right.begin() + position, blockSize, right.begin());
+        std::copy_n (audio.left.begin() + position, blockSize, left);
+        std::copy_n (audio.right.begin() + position, blockSize, right);
         sidechain[0] = audio.sidechainLeft.data() + position;
         sidechain[1] = audio.sidechainRight.data() + position;
+
+        if (sidechainCopy[0] != nullptr)
+        {
+            for (int c = 0; c < 2; ++c)
+                sidechain[c] = std::copy_n (sidechain[c], blockSize, sidechainCopy[c]) - blockSize;
+        }
+
         start = position;
         position += blockSize;
     }
@@ -85,8 +122,13 @@ public:
     int blockSize;
     int start = 0;
     int position = 0;
-    std::vector<float> left, right;
+    float* left = nullptr;
+    float* right = nullptr;
     const float* sidechain[2]{};
+
+private:
+    std::vector<float> storage;
+    float* sidechainCopy[2]{};
 };
 
 double nsPerSample (std::chrono::steady_clock::duration elapsed, std::int64_t samples)
@@ -110,8 +152,8 @@ double timeReference (int blockSize)
         for (int i = 0; i < 64; ++i)
         {
             feeder.next();
-            bank.process (feeder.left.data(), feeder.right.data(), blockSize);
-            benchmark::DoNotOptimize (feeder.left.data());
+            bank.process (feeder.left, feeder.right, blockSize);
+            benchmark::DoNotOptimize (feeder.left);
             samples += blockSize;
         }
 
@@ -148,8 +190,8 @@ void referenceBank (benchmark::State& state)
     for (auto _ : state)
     {
         feeder.next();
-        bank.process (feeder.left.data(), feeder.right.data(), blockSize);
-        benchmark::DoNotOptimize (feeder.left.data());
+        bank.process (feeder.left, feeder.right, blockSize);
+        benchmark::DoNotOptimize (feeder.left);
         samples += blockSize;
     }
 
@@ -162,15 +204,14 @@ void referenceBank (benchmark::State& state)
     reference = std::min (reference, nsPerSample (elapsed, samples));
 }
 
-void engine (benchmark::State& state, Setting setting)
+void runEngine (benchmark::State& state, Setting setting, BlockFeeder& feeder)
 {
-    const int blockSize = (int) state.range (0);
+    const int blockSize = feeder.blockSize;
     auto engine = std::make_unique<SidechainEngine>();
     engine->prepare (BenchmarkAudio::sampleRate, blockSize);
     const auto params = paramsFor (setting);
     const TransportInfo transport;
     const int notePeriod = notePeriodFor (setting);
-    BlockFeeder feeder (blockSize);
     std::vector<int> notes;
     notes.reserve (16);
     std::int64_t samples = 0;
@@ -184,15 +225,36 @@ void engine (benchmark::State& state, Setting setting)
         for (int at = (notePeriod - feeder.start % notePeriod) % notePeriod; at < blockSize; at += notePeriod)
             notes.push_back (at);
 
-        float* channels[2] = { feeder.left.data(), feeder.right.data() };
+        float* channels[2] = { feeder.left, feeder.right };
         engine->process (channels, 2, feeder.sidechain, 2, blockSize, params, transport,
                          notes.data(), (int) notes.size(), false);
-        benchmark::DoNotOptimize (feeder.left.data());
+        benchmark::DoNotOptimize (feeder.left);
         samples += blockSize;
     }
 
     reportCounters (state, std::chrono::steady_clock::now() - begin, samples);
     state.counters["triggers"] = (double) engine->scope.triggerCount.load();
+}
+
+void engine (benchmark::State& state, Setting setting)
+{
+    BlockFeeder feeder ((int) state.range (0));
+    runEngine (state, setting, feeder);
+}
+
+/** The engine with the host's buffers at a given offset (in floats) past a page boundary. */
+void engineAtBufferOffset (benchmark::State& state, Setting setting)
+{
+    BlockFeeder feeder ((int) state.range (0), (int) state.range (1));
+    runEngine (state, setting, feeder);
+}
+
+/** Blocks of 512 with the buffers on a page boundary, at odd and cache-line steps into a
+    page, and near its end.
+*/
+void atBufferOffsets (benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgsProduct ({ { 512 }, { 0, 3, 16, 200, 512, 1000 } });
 }
 } // namespace
 
@@ -200,6 +262,10 @@ BENCHMARK (referenceBank)->Arg (64)->Arg (512);
 BENCHMARK_CAPTURE (engine, defaults, Setting::defaults)->Arg (64)->Arg (512);
 BENCHMARK_CAPTURE (engine, everythingOn, Setting::everythingOn)->Arg (64)->Arg (512);
 BENCHMARK_CAPTURE (engine, midiSource, Setting::midiSource)->Arg (64)->Arg (512);
+
+BENCHMARK_CAPTURE (engineAtBufferOffset, defaults, Setting::defaults)->Apply (atBufferOffsets);
+BENCHMARK_CAPTURE (engineAtBufferOffset, everythingOn, Setting::everythingOn)->Apply (atBufferOffsets);
+BENCHMARK_CAPTURE (engineAtBufferOffset, midiSource, Setting::midiSource)->Apply (atBufferOffsets);
 
 int main (int argc, char** argv)
 {
