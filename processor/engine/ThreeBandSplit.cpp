@@ -125,6 +125,15 @@ struct QuadCrossover
     }
 };
 
+/** The low split over a stretch of samples; each row of parts holds one sample's lanes:
+    left low, left high, right low, right high. */
+__attribute__ ((target ("avx"))) inline void splitLowStretch (QuadCrossover& lows, const float* inLeft, const float* inRight,
+                                                              int count, float (*parts)[4]) noexcept
+{
+    for (int k = 0; k < count; ++k)
+        _mm_store_ps (parts[k], lows.split (_mm_set_ps (inRight[k], inRight[k], inLeft[k], inLeft[k])));
+}
+
 __attribute__ ((target ("avx"))) void splitThreeBandsAvx (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
                                                           const float* inRight, ThreeBandOutputs out, int numSamples) noexcept
 {
@@ -140,12 +149,7 @@ __attribute__ ((target ("avx"))) void splitThreeBandsAvx (ChannelCrossovers left
     for (int start = 0; start < numSamples; start += stretch)
     {
         const int count = std::min (stretch, numSamples - start);
-
-        for (int k = 0; k < count; ++k)
-        {
-            const int i = start + k;
-            _mm_store_ps (parts[k], lows.split (_mm_set_ps (inRight[i], inRight[i], inLeft[i], inLeft[i])));
-        }
+        splitLowStretch (lows, inLeft + start, inRight + start, count, parts);
 
         for (int k = 0; k < count; ++k)
         {
@@ -269,12 +273,7 @@ QS_AVX512 void splitThreeBandsAvx512 (ChannelCrossovers left, ChannelCrossovers 
     for (int start = 0; start < numSamples; start += stretch)
     {
         const int count = std::min (stretch, numSamples - start);
-
-        for (int k = 0; k < count; ++k)
-        {
-            const int i = start + k;
-            _mm_store_ps (parts[k], lows.split (_mm_set_ps (inRight[i], inRight[i], inLeft[i], inLeft[i])));
-        }
+        splitLowStretch (lows, inLeft + start, inRight + start, count, parts);
 
         for (int k = 0; k < count; ++k)
         {
