@@ -148,9 +148,6 @@ struct SidechainEngine::Playback
         return (idle || countdown > 0) ? 0.0f : position.read (block.ring[band]);
     }
 
-    /** The control loop over a chunk for the bands firstBand..lastBand; fixed at compile time
-        so that every per-band value stays in a register.
-    */
     /** The control loop over a chunk with the full band alone. */
     template <bool withRing>
     void runFullBand (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
