@@ -6,17 +6,14 @@
 // same bit for bit.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/SseSelect.h"
+
 #include <algorithm>
 #include <emmintrin.h>
 
 namespace
 {
 constexpr int capacity = 128; // samples in a chunk
-
-__m128 select (__m128 mask, __m128 ifSet, __m128 otherwise) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise));
-}
 
 /** Four rows of four samples each: row k holds sample k of the four sources. */
 struct Transposed
@@ -192,9 +189,9 @@ void storeBandRingState (const BandRingLanes& lanes, const BandRingLanes& before
     const __m128 bandOn = _mm_castsi128_ps (_mm_setr_epi32 (mask (processed[1]), mask (processed[2]), mask (processed[3]), 0));
 
     alignas (16) float values[3][4];
-    _mm_store_ps (values[0], select (bandOn, lanes.amount, before.amount));
-    _mm_store_ps (values[1], select (_mm_unpacklo_ps (bandOn, bandOn), lanes.tone12, before.tone12));
-    _mm_store_ps (values[2], select (_mm_unpackhi_ps (bandOn, bandOn), lanes.tone3, before.tone3));
+    _mm_store_ps (values[0], selectLanes (bandOn, lanes.amount, before.amount));
+    _mm_store_ps (values[1], selectLanes (_mm_unpacklo_ps (bandOn, bandOn), lanes.tone12, before.tone12));
+    _mm_store_ps (values[2], selectLanes (_mm_unpackhi_ps (bandOn, bandOn), lanes.tone3, before.tone3));
 
     for (int band = 1; band < 4; ++band)
         smoothers[band].value = values[0][band - 1];

@@ -3,6 +3,7 @@
 #include "processor/engine/SidechainEngine.h"
 
 #include "processor/engine/AlwaysInline.h"
+#include "processor/engine/SseSelect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,7 +261,7 @@ struct SidechainEngine::Playback
                 if (anyMorph)
                 {
                     const __m128 b = position.read (block.duckB[1], block.duckB[2], block.duckB[3]);
-                    y = select (morphed, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), morph)), a);
+                    y = selectLanes (morphed, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), morph)), a);
                 }
 
                 g = _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), depth));
@@ -275,7 +276,7 @@ struct SidechainEngine::Playback
 
             // One smoother step per band: the falling coefficient while above the target.
             target = g;
-            const __m128 coefficient = select (_mm_cmpgt_ps (value, target), coefFalling, coefRising);
+            const __m128 coefficient = selectLanes (_mm_cmpgt_ps (value, target), coefFalling, coefRising);
             value = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (value, target), coefficient), target);
 
             alignas (16) float gains[4];
@@ -315,11 +316,6 @@ struct SidechainEngine::Playback
     static __m128 lanes (float band1, float band2, float band3) noexcept
     {
         return _mm_setr_ps (band1, band2, band3, 1.0f);
-    }
-
-    static __m128 select (__m128 mask, __m128 ifSet, __m128 otherwise) noexcept
-    {
-        return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, otherwise));
     }
 };
 
