@@ -72,4 +72,9 @@ struct EngineParams
     float ringEnv = 1.0f;
     float ringBias = 0.0f;
     float ringTone = 20000.0f; // Hz
+
+    /** The tone low-pass of the ring modulator runs below the top of its range; at the top
+        it is off.
+    */
+    bool ringToneFilters() const noexcept { return ringTone < 19999.0f; }
 };

@@ -222,7 +222,7 @@ void SidechainEngine::ringModulateBands (const Block& block, const bool (&proces
                                 _mm_set1_ps (toneCoefficient) };
     auto lanes = before;
 
-    if (params.ringTone < 19999.0f)
+    if (params.ringToneFilters())
         lanes.run<true> (buffers.targets, buffers.modulated, buffers.amounts, numSamples);
     else
         lanes.run<false> (buffers.targets, buffers.modulated, buffers.amounts, numSamples);

@@ -29,7 +29,7 @@ struct RingBand
     {
         const float target = (curve * params.ringEnv + (1.0f - params.ringEnv)) * params.ringDepth[band];
         const float m = amount.step (target);
-        const bool toneFilter = params.ringTone < 19999.0f;
+        const bool toneFilter = params.ringToneFilters();
 
         const auto modulateOne = [&] (float y, float& toneState)
         {
