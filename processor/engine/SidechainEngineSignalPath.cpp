@@ -423,7 +423,7 @@ void SidechainEngine::writeOutput (const Block& block, float* const* channels, i
         std::fill_n (chunk.processedShare, numSamples, target);
     else
         for (int j = 0; j < numSamples; ++j)
-            chunk.processedShare[j] = bypass.value == target ? target : bypass.step (target);
+            chunk.processedShare[j] = bypass.step (target);
 
     bypassSmoother = bypass;
 
