@@ -3,16 +3,15 @@
 #include "processor/ChoiceLists.h"
 #include "processor/curves/CurveSanitising.h"
 #include "processor/curves/DefaultCurves.h"
+#include "processor/engine/RoundHalfAway.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
-// Times become sample counts rounded to the nearest integer, halves away from zero.
 int32_t msToSamples (double ms, double rate)
 {
-    return (int32_t) std::round (ms * 0.001 * rate);
+    return roundHalfAway (ms * 0.001 * rate);
 }
 
 bool isMonoOrStereo (const juce::AudioChannelSet& set)
@@ -54,7 +53,11 @@ void QuorpSidechainProcessor::prepareToPlay (double newSampleRate, int maximumEx
     engine.prepare (newSampleRate, maximumExpectedSamplesPerBlock);
     rebuildCurveTables();
     heldNotes = 0;
+    reportLatencyNow();
+}
 
+void QuorpSidechainProcessor::reportLatencyNow()
+{
     const auto latency = computeLatencySamples();
     pendingLatency.store (latency, std::memory_order_relaxed);
     reportedLatency.store (latency, std::memory_order_relaxed);
@@ -131,10 +134,7 @@ void QuorpSidechainProcessor::setCurve (int curveIndex, int slot, const Curve& p
 
     const std::scoped_lock lock (curveMutex);
     auto& stored = curves[curveIndex][(size_t) slot];
-
-    if (&stored != &points)
-        stored = points;
-
+    stored = points;
     publishCurve (engine.tables[curveTableIndex (curveIndex, slot)], stored);
 }
 

@@ -82,6 +82,9 @@ private:
     void timerCallback() override;
     void collectNotes (const juce::MidiBuffer& midi) noexcept;
     void reportSettledLatency (int32_t newLatency, int numSamples);
+
+    /** Reports the latency of the current settings to the host at once, with no hold. */
+    void reportLatencyNow();
     void installDefaultCurves();
 
     juce::RangedAudioParameter* bypassParameter = nullptr;

@@ -127,13 +127,7 @@ void QuorpSidechainProcessor::setStateInformation (const void* data, int sizeInB
     apvts.replaceState (tree);
     rebuildCurveTables();
 
-    if (sampleRate > 0.0)
-    {
-        const auto latency = computeLatencySamples();
-        pendingLatency.store (latency, std::memory_order_relaxed);
-        reportedLatency.store (latency, std::memory_order_relaxed);
-        setLatencySamples (latency);
-    }
+    reportLatencyNow();
 
     bumpCurvesVersion (apvts.state);
 }
