@@ -84,10 +84,7 @@ namespace
 
 void drawLogo (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    static juce::Image logoPicture;
-
-    if (logoPicture.isNull())
-        logoPicture = renderLogoPicture();
+    static const juce::Image logoPicture = renderLogoPicture();
 
     if (logoPicture.isNull())
     {
