@@ -7,8 +7,6 @@ namespace lu
 {
 
 LucellLookAndFeel::LucellLookAndFeel()
-    : mediumTypeface (getMediumTypeface()),
-      boldTypeface (getBoldTypeface())
 {
     applyPalette();
 }
@@ -30,11 +28,11 @@ void LucellLookAndFeel::applyPalette()
 
 juce::Typeface::Ptr LucellLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
-    if (font.isBold() && boldTypeface != nullptr)
-        return boldTypeface;
+    if (font.isBold() && getBoldTypeface() != nullptr)
+        return getBoldTypeface();
 
-    if (mediumTypeface != nullptr)
-        return mediumTypeface;
+    if (getMediumTypeface() != nullptr)
+        return getMediumTypeface();
 
     return juce::LookAndFeel_V4::getTypefaceForFont (font);
 }

@@ -46,9 +46,6 @@ public:
     void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
 private:
-    juce::Typeface::Ptr mediumTypeface;
-    juce::Typeface::Ptr boldTypeface;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LucellLookAndFeel)
 };
 
