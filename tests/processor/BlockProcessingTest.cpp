@@ -1,6 +1,6 @@
 // The processor's audio callback: MIDI triggers and held notes, the latency hold, the
 // transport and the sidechain channels as the engine receives them.
-#include "ProcessorTestHelpers.h"
+#include "tests/support/ProcessorTestHelpers.h"
 
 #include "processor/curves/CurvePoint.h"
 
@@ -39,9 +39,7 @@ protected:
     */
     std::vector<float> processBlock (const juce::MidiBuffer& midi = {}, int numSamples = blockSize)
     {
-        const int channels = std::max (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
-        juce::AudioBuffer<float> buffer (channels, numSamples);
-        buffer.clear();
+        auto buffer = silentBufferFor (*processor, numSamples);
 
         for (int channel = 0; channel < processor->getMainBusNumInputChannels(); ++channel)
             for (int i = 0; i < numSamples; ++i)
@@ -317,9 +315,7 @@ TEST_P (SidechainBus, EngineHearsTheFirstTwoChannels)
     setPlainValue (processor, "listen", 1.0f);
     processor.prepareToPlay (rate, blockSize);
 
-    const int channels = std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
-    juce::AudioBuffer<float> buffer (channels, 64);
-    buffer.clear();
+    auto buffer = silentBufferFor (processor, 64);
     const float sidechainValues[] = { 0.2f, 0.6f, 5.0f, 7.0f };
 
     for (int channel = 0; channel < c.numChannels; ++channel)
@@ -351,8 +347,7 @@ TEST (BlockProcessingLayout, MonoMainIsProcessedInPlace)
     setPlainValue (processor, "outGain", -6.0f);
     processor.prepareToPlay (rate, blockSize);
 
-    juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), 32);
-    buffer.clear();
+    auto buffer = silentBufferFor (processor, 32);
     juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 1.0f, 32);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);

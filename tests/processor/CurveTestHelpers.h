@@ -3,6 +3,7 @@
 #include "processor/QuorpSidechainProcessor.h"
 #include "processor/curves/CurveRendering.h"
 #include "tests/curves/CurveTestSupport.h"
+#include "tests/support/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,6 @@ inline std::vector<float> playedTable (QuorpSidechainProcessor& processor, int c
 /** Processes one short silent block carrying the given MIDI. */
 inline void processMidi (QuorpSidechainProcessor& processor, juce::MidiBuffer& midi)
 {
-    juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), 64);
-    buffer.clear();
+    auto buffer = silentBufferFor (processor, 64);
     processor.processBlock (buffer, midi);
 }

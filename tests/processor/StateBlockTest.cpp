@@ -1,5 +1,5 @@
 #include "CurveTestHelpers.h"
-#include "ProcessorTestHelpers.h"
+#include "tests/support/ProcessorTestHelpers.h"
 
 #include "processor/curves/DefaultCurves.h"
 
