@@ -17,7 +17,7 @@ std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, in
 /** The hosted parameter whose host-visible name is `name`, or nullptr. */
 juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& plugin, const juce::String& name);
 
-/** Moves a parameter to a plain value given in its own units, through its normalised value. */
+/** Moves a parameter to a normalised value inside a change gesture, as a host does. */
 void setNormalised (juce::AudioProcessorParameter& parameter, float normalisedValue);
 
 /** Lets JUCE's message loop run for a while, so timers and async calls get their turn. */
