@@ -214,7 +214,7 @@ class EngineExactness : public ::testing::TestWithParam<ExactnessCase>
 TEST_P (EngineExactness, MatchesTheStraightforwardEngineBitForBit)
 {
     const auto [rate, maxBlock] = GetParam();
-    TwinEngines twins (rate, maxBlock, engineTestSeed());
+    TwinEngines twins (rate, maxBlock, testSeed());
     twins.publishRandomCurves();
 
     for (int block = 0; block < 400; ++block)

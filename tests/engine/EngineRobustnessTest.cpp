@@ -20,7 +20,7 @@ bool isFiniteAndBounded (float x)
 TEST_P (EngineRobustness, OutputStaysFiniteForFiniteInput)
 {
     const double rate = GetParam();
-    const auto seed = engineTestSeed();
+    const auto seed = testSeed();
     std::mt19937 random (seed);
     constexpr int maxBlock = 1024;
     EngineTestRig rig (rate, maxBlock);

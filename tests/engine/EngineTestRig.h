@@ -2,6 +2,7 @@
 
 #include "processor/curves/CurveTable.h"
 #include "processor/engine/SidechainEngine.h"
+#include "tests/support/TestSeed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,20 +144,4 @@ inline double rms (const std::vector<float>& signal, int from, int to)
         sum += (double) signal[(size_t) i] * signal[(size_t) i];
 
     return std::sqrt (sum / std::max (to - from, 1));
-}
-
-/** Seed for randomised tests: QS_TEST_SEED when set, else a fresh one; printed either way so
-    that a failure can be replayed.
-*/
-inline std::uint32_t engineTestSeed()
-{
-    std::uint32_t seed = 0;
-
-    if (const char* fromEnv = std::getenv ("QS_TEST_SEED"); fromEnv != nullptr && *fromEnv != 0)
-        seed = (std::uint32_t) std::strtoul (fromEnv, nullptr, 10);
-    else
-        seed = std::random_device{}();
-
-    std::cout << "QS_TEST_SEED=" << seed << std::endl;
-    return seed;
 }

@@ -75,7 +75,7 @@ TEST_P (ThreeBandSplitPaths, MatchTheCrossoversSampleBySampleBitForBit)
     if (!hasSplitPath (path))
         GTEST_SKIP() << "this processor lacks the path";
 
-    std::mt19937 random (engineTestSeed());
+    std::mt19937 random (testSeed());
     std::normal_distribution<float> noise (0.0f, 0.5f);
     std::vector<float> left (4000), right (4000);
 

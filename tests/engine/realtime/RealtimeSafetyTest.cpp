@@ -3,6 +3,7 @@
 #include "AudioThreadCounters.h"
 
 #include "processor/QuorpSidechainProcessor.h"
+#include "tests/support/ProcessorTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -22,31 +23,25 @@ struct PlayingHead : juce::AudioPlayHead
     juce::Optional<PositionInfo> getPosition() const override { return info; }
 };
 
-void setPlain (QuorpSidechainProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 /** The settings a block runs with, changed between blocks as a host's automation would. */
 void changeSettings (QuorpSidechainProcessor& processor, int block, std::mt19937& random)
 {
     const auto pick = [&] (int count)
     { return (float) std::uniform_int_distribution<int> (0, count - 1) (random); };
-    setPlain (processor, "multiband", (float) (block / 7 % 2));
-    setPlain (processor, "source", pick (4));
-    setPlain (processor, "detMode", pick (2));
-    setPlain (processor, "ringOn", pick (2));
-    setPlain (processor, "ringTone", pick (2) > 0 ? 20000.0f : 3000.0f);
-    setPlain (processor, "stereo", pick (3));
-    setPlain (processor, "solo", pick (4));
-    setPlain (processor, "morph0", 50.0f * pick (3));
-    setPlain (processor, "lenMode", pick (5));
-    setPlain (processor, "rate", pick (18));
-    setPlain (processor, "smooth", 5.0f * pick (3));
-    setPlain (processor, "xLow", 60.0f + 100.0f * pick (10));
-    setPlain (processor, "bypass", block % 23 == 0 ? 1.0f : 0.0f);
-    setPlain (processor, "listen", block % 31 == 0 ? 1.0f : 0.0f);
+    setPlainValue (processor, "multiband", (float) (block / 7 % 2));
+    setPlainValue (processor, "source", pick (4));
+    setPlainValue (processor, "detMode", pick (2));
+    setPlainValue (processor, "ringOn", pick (2));
+    setPlainValue (processor, "ringTone", pick (2) > 0 ? 20000.0f : 3000.0f);
+    setPlainValue (processor, "stereo", pick (3));
+    setPlainValue (processor, "solo", pick (4));
+    setPlainValue (processor, "morph0", 50.0f * pick (3));
+    setPlainValue (processor, "lenMode", pick (5));
+    setPlainValue (processor, "rate", pick (18));
+    setPlainValue (processor, "smooth", 5.0f * pick (3));
+    setPlainValue (processor, "xLow", 60.0f + 100.0f * pick (10));
+    setPlainValue (processor, "bypass", block % 23 == 0 ? 1.0f : 0.0f);
+    setPlainValue (processor, "listen", block % 31 == 0 ? 1.0f : 0.0f);
 }
 
 /** Publishes curves in a loop from its own thread, as the editor does on the message thread. */
@@ -135,7 +130,7 @@ protected:
             changeSettings (*processor, block, random);
 
             if (changeLatency)
-                setPlain (*processor, "lookahead", block % 300 < 150 ? 2.8f : 5.0f);
+                setPlainValue (*processor, "lookahead", block % 300 < 150 ? 2.8f : 5.0f);
 
             const int numSamples = sizes[block % 8];
             fillBlock (buffer, midi, numSamples, random, noise);
