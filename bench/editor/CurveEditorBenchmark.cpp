@@ -30,6 +30,14 @@ public:
         editor.setTarget (0, 0);
         processor.engine.scope.curvePhase = 0.3f;
         paint (juce::RectangleList<int> (target.getBounds()));
+        rendersBefore = editor.getPlotRenderCount();
+    }
+
+    /** How many plot renders an iteration made: 1 for a render row, 0 for a copy. */
+    void countRenders (benchmark::State& state) const
+    {
+        state.counters["renders"] = benchmark::Counter ((double) (editor.getPlotRenderCount() - rendersBefore),
+                                                        benchmark::Counter::kAvgIterations);
     }
 
     void paint (const juce::RectangleList<int>& physicalClip)
@@ -61,6 +69,7 @@ public:
     CurveEditor editor{ processor };
     const float scale;
     juce::Image target;
+    int rendersBefore = 0;
 };
 
 float scaleOf (const benchmark::State& state)
@@ -71,7 +80,6 @@ float scaleOf (const benchmark::State& state)
 void BM_CurveEditorRender (benchmark::State& state)
 {
     PaintedCurveEditor view (scaleOf (state));
-    const auto rendersBefore = view.editor.getPlotRenderCount();
 
     for (auto _ : state)
     {
@@ -79,8 +87,7 @@ void BM_CurveEditorRender (benchmark::State& state)
         view.paint (juce::RectangleList<int> (view.target.getBounds()));
     }
 
-    state.counters["renders"] = benchmark::Counter ((double) (view.editor.getPlotRenderCount() - rendersBefore),
-                                                    benchmark::Counter::kAvgIterations);
+    view.countRenders (state);
 }
 
 // The whole component painted from a current picture: the share of a render row that is the
@@ -88,19 +95,16 @@ void BM_CurveEditorRender (benchmark::State& state)
 void BM_CurveEditorPaintFromPicture (benchmark::State& state)
 {
     PaintedCurveEditor view (scaleOf (state));
-    const auto rendersBefore = view.editor.getPlotRenderCount();
 
     for (auto _ : state)
         view.paint (juce::RectangleList<int> (view.target.getBounds()));
 
-    state.counters["renders"] = benchmark::Counter ((double) (view.editor.getPlotRenderCount() - rendersBefore),
-                                                    benchmark::Counter::kAvgIterations);
+    view.countRenders (state);
 }
 
 void BM_CurveEditorPlayheadFrame (benchmark::State& state)
 {
     PaintedCurveEditor view (scaleOf (state));
-    const auto rendersBefore = view.editor.getPlotRenderCount();
     auto phase = 0.0f;
 
     for (auto _ : state)
@@ -111,8 +115,7 @@ void BM_CurveEditorPlayheadFrame (benchmark::State& state)
         phase = next;
     }
 
-    state.counters["renders"] = benchmark::Counter ((double) (view.editor.getPlotRenderCount() - rendersBefore),
-                                                    benchmark::Counter::kAvgIterations);
+    view.countRenders (state);
 }
 } // namespace
 

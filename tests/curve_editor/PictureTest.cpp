@@ -1,5 +1,6 @@
 #include "CurveEditorFixture.h"
 
+#include "tests/ui/UiTestHelpers.h"
 #include "ui/Palette.h"
 
 // Renders the curve editor in its typical states into PNG files under the build tree, at the
@@ -22,28 +23,15 @@ class Pictures : public CurveEditorFixture,
                  public ::testing::WithParamInterface<PictureCase>
 {
 protected:
-    void writePng (const juce::Image& component, const juce::String& name)
+    // On the editor's background, as the translucent screen is seen in the editor.
+    static void writeOnEditorBackground (const juce::Image& component, const juce::String& name)
     {
-        // On the editor's background, as the translucent screen is seen in the editor.
-        juce::Image picture (juce::Image::RGB, component.getWidth(), component.getHeight(), true);
-        {
-            juce::Graphics g (picture);
-            g.fillAll (lu::Palette::background);
-            g.drawImageAt (component, 0, 0);
-        }
+        const auto picture = uitest::paintInto (component.getWidth(), component.getHeight(), [&] (juce::Graphics& g)
+                                                {
+                                                    g.fillAll (lu::Palette::background);
+                                                    g.drawImageAt (component, 0, 0); });
 
-        const auto dir = juce::File (QS_CURVE_EDITOR_PICTURE_DIR);
-        ASSERT_TRUE (dir.createDirectory());
-        const auto file = dir.getChildFile (name + ".png");
-        file.deleteFile();
-
-        {
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-        }
-
-        EXPECT_EQ (juce::ImageFileFormat::loadFrom (file).getBounds(), picture.getBounds());
+        EXPECT_TRUE (uitest::writePng (picture, juce::File (QS_CURVE_EDITOR_PICTURE_DIR), name));
     }
 };
 
@@ -64,7 +52,7 @@ TEST_P (Pictures, WritesTheViewAtTwoScales)
         move (editor.getBendDotPosition (1));
 
     for (const auto scale : { 1.0f, 1.75f })
-        writePng (paintAtScale (editor, scale), juce::String ("curve_") + c.name + (scale == 1.0f ? "_x1" : "_x1_75"));
+        writeOnEditorBackground (paintAtScale (editor, scale), juce::String ("curve_") + c.name + (scale == 1.0f ? "_x1" : "_x1_75"));
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -1,5 +1,8 @@
 #include "CurveEditorFixture.h"
 
+#include "tests/ui/UiTestHelpers.h"
+#include "ui/Palette.h"
+
 #include <vector>
 
 // When the plot picture is rendered again, and what the 30 Hz timer repaints.
@@ -140,6 +143,24 @@ TEST_F (PlotCache, ASizeOrScaleChangeRendersAtTheNewPhysicalSize)
 
     paint (1.0f);
     EXPECT_EQ (renders(), 3);
+}
+
+// The colours follow the skin: a render after a palette change draws the screen and the grid
+// under the plot in the new colours, though nothing else changed.
+TEST_F (PlotCache, ARenderAfterAPaletteChangeUsesTheNewColours)
+{
+    const auto screen = lu::Palette::screen, grid = lu::Palette::grid;
+    const juce::Colour otherScreen (0xff203040), otherGrid (0xff506070);
+    lu::Palette::screen = otherScreen;
+    lu::Palette::grid = otherGrid;
+
+    editor.refresh();
+    const auto picture = paintAtScale (editor, 1.0f);
+    lu::Palette::screen = screen;
+    lu::Palette::grid = grid;
+
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (5, 100), otherScreen.withAlpha (0.85f)), 1);
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (20, 10), otherGrid), 1); // the frame, where the curve is low
 }
 
 TEST_F (PlotCache, APlayheadMovingAcrossRendersNothing)
