@@ -56,7 +56,7 @@ void CurveEditor::mouseMove (const juce::MouseEvent& event)
 
 void CurveEditor::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
-    if (isMouseOver() && !isDragging())
+    if (isMouseOver() && ! isDragging())
         updateHover (getMouseXYRelative().toFloat(), modifiers);
 }
 
@@ -229,7 +229,7 @@ void CurveEditor::commitCurve (const Curve& points)
 
     invalidatePlot();
 
-    if (!isDragging())
+    if (! isDragging())
         notifyHost();
 }
 

@@ -72,7 +72,7 @@ int32_t CurveEditor::hitBendDot (juce::Point<float> position) const noexcept
 
     for (size_t k = 1; k < points.size(); ++k)
     {
-        if (!hasBendDot (points, k))
+        if (! hasBendDot (points, k))
             continue;
 
         const auto distance = position.getDistanceFrom (getBendDotPosition ((int) k));

@@ -138,7 +138,7 @@ void CurveEditor::paintMorphedCurve (juce::Graphics& g) const
 
     const auto morph = morphOfBand (curveIndex) / 100.0f;
 
-    if (!(morph > morphVisibleAbove))
+    if (! (morph > morphVisibleAbove))
         return;
 
     const auto& curveA = processorRef.curves[curveIndex][0];
@@ -198,7 +198,7 @@ void CurveEditor::paintBendDots (juce::Graphics& g, juce::Colour accent, int32_t
 
     for (size_t k = 1; k < points.size(); ++k)
     {
-        if (!hasBendDot (points, k))
+        if (! hasBendDot (points, k))
             continue;
 
         const auto c = getBendDotPosition ((int) k);

@@ -39,7 +39,7 @@ void copyPixels (const juce::Image& source, juce::Image& destination)
 
 void CurveEditor::timerCallback()
 {
-    if (!isShowing())
+    if (! isShowing())
         return;
 
     const auto morph = morphOfBand (band);
@@ -104,7 +104,7 @@ void CurveEditor::renderPlotPicture (float scale, int width, int height)
 {
     const PlotBackgroundKey key{ getWidth(), getHeight(), scale, lu::Palette::screen.getARGB(), lu::Palette::grid.getARGB() };
 
-    if (!plotBackground.isValid() || !(key == plotBackgroundKey))
+    if (! plotBackground.isValid() || key != plotBackgroundKey)
     {
         plotBackgroundKey = key;
         plotBackground = juce::Image (juce::Image::ARGB, width, height, true);
@@ -127,7 +127,7 @@ void CurveEditor::paintPlayhead (juce::Graphics& g) const
 {
     const auto phase = processorRef.engine.scope.curvePhase.load();
 
-    if (!(phase < playheadHiddenFrom))
+    if (! (phase < playheadHiddenFrom))
         return;
 
     const auto plot = getPlotArea();

@@ -155,7 +155,7 @@ TEST_P (MorphedCurve, LiesBetweenAAndBByTheMorph)
 
         for (int y = (int) plotY; y < (int) (plotY + plotH); ++y)
         {
-            if (!isRingPink (picture.getPixelAt (column, y)))
+            if (! isRingPink (picture.getPixelAt (column, y)))
                 continue;
 
             if (std::abs ((float) y + 0.5f - screenY (mixed)) <= 1.5f)
@@ -368,7 +368,7 @@ TEST_P (Playhead, DrawsTheLineAndTheDotOnTheEditedCurveUntilTheEnd)
     processor.engine.scope.curvePhase = c.phase;
     const auto playing = paintAtScale (editor, 1.0f);
 
-    if (!c.drawn)
+    if (! c.drawn)
     {
         EXPECT_TRUE (uitest::sameImage (idle, playing));
         return;
