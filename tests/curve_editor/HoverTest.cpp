@@ -89,11 +89,40 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& info)
     { return std::string (info.param.name); });
 
-// Pressing and releasing ctrl with the mouse still on the line, 5 px under it and far from
-// every dot and point, offers and withdraws the segment there.
-TEST_F (CurveEditorFixture, CtrlOnTheCurveLineOffersTheSegmentUntilReleased)
+// The modifier keys act where the real pointer is, so this test moves the screen's pointer.
+// Its window sits in a corner of the screen where no other test puts one, and it is the only
+// test here that moves the pointer, so that tests running side by side do not disturb it.
+class PointerOverEditor : public CurveEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        CurveEditorFixture::SetUp();
+        editor.setTopLeftPosition (1150, 820);
+        pointerBefore = juce::Desktop::getMousePosition();
+    }
+
+    void TearDown() override
+    {
+        CurveEditorFixture::TearDown();
+        juce::Desktop::setMousePosition (pointerBefore);
+    }
+
+    juce::Point<int> pointerBefore;
+};
+
+// With the mouse 5 px under the line and far from every dot and point, pressing ctrl offers
+// the segment there and releasing it withdraws it; 20 px away, ctrl offers nothing.
+TEST_F (PointerOverEditor, CtrlOnTheCurveLineOffersTheSegmentUntilReleased)
 {
     const auto onLine = editor.toScreen (0.88f, 1.0f).translated (0.0f, 5.0f);
+
+    hoverAt (onLine.translated (0.0f, 15.0f));
+    changeKeys (ctrl());
+    EXPECT_EQ (editor.getHoverBend(), -1);
+    EXPECT_TRUE (cursorIs (editor, juce::MouseCursor::NormalCursor));
+    changeKeys ({});
+
     hoverAt (onLine);
     ASSERT_TRUE (editor.isMouseOver());
     ASSERT_EQ (editor.getHoverBend(), -1);
@@ -103,16 +132,6 @@ TEST_F (CurveEditorFixture, CtrlOnTheCurveLineOffersTheSegmentUntilReleased)
     EXPECT_TRUE (cursorIs (editor, juce::MouseCursor::UpDownResizeCursor));
 
     changeKeys ({});
-    EXPECT_EQ (editor.getHoverBend(), -1);
-    EXPECT_TRUE (cursorIs (editor, juce::MouseCursor::NormalCursor));
-}
-
-TEST_F (CurveEditorFixture, CtrlAwayFromTheCurveLineOffersNothing)
-{
-    hoverAt (editor.toScreen (0.88f, 1.0f).translated (0.0f, 20.0f));
-
-    changeKeys (ctrl());
-
     EXPECT_EQ (editor.getHoverBend(), -1);
     EXPECT_TRUE (cursorIs (editor, juce::MouseCursor::NormalCursor));
 }
