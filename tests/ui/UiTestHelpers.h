@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
@@ -69,6 +70,30 @@ inline bool sameImage (const juce::Image& a, const juce::Image& b)
                 return false;
 
     return true;
+}
+
+/** Writes the picture as folder/name.png, making the folder, and reads it back. */
+inline ::testing::AssertionResult writePng (const juce::Image& picture, const juce::File& folder, const juce::String& name)
+{
+    if (! folder.createDirectory())
+        return ::testing::AssertionFailure() << "cannot make " << folder.getFullPathName();
+
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    {
+        juce::FileOutputStream out (file);
+
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
+            return ::testing::AssertionFailure() << "cannot write " << file.getFullPathName();
+    }
+
+    const auto readBack = juce::ImageFileFormat::loadFrom (file);
+
+    if (readBack.getBounds() != picture.getBounds())
+        return ::testing::AssertionFailure() << "cannot read back " << file.getFullPathName();
+
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace uitest
