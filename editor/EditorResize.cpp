@@ -58,9 +58,11 @@ void QuorpSidechainEditor::makeResizeSnapshot()
     takingSnapshot = false;
 }
 
+// Asks the system rather than the last event JUCE saw: while the user drags the host's window
+// frame, no mouse event reaches the editor at all.
 void QuorpSidechainEditor::checkResizeSettled()
 {
-    if (juce::ModifierKeys::getCurrentModifiers().isAnyMouseButtonDown())
+    if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
     {
         resizeSettleTimer.startTimer (EditorDesign::resizeSettleMs);
         return;

@@ -173,3 +173,39 @@ inline void pumpMessages (int milliseconds)
         if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
+
+/** An editor in a real window on the screen, driven by real mouse events through its window. */
+class ShowingEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        editor = &harness.open();
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+        ASSERT_TRUE (editor->isShowing());
+    }
+
+    /** Moves the desktop's main mouse to a point of the editor with these buttons held. */
+    void mouse (juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        auto* peer = editor->getPeer();
+        ASSERT_NE (peer, nullptr);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+    }
+
+    /** A left click in the middle of a component, as a user makes it. */
+    void click (juce::Component& component)
+    {
+        const auto centre = editor->getLocalPoint (&component, component.getLocalBounds().getCentre().toFloat());
+        mouse (centre, {});
+        mouse (centre, juce::ModifierKeys::leftButtonModifier);
+        mouse (centre, {});
+    }
+
+    void click (const std::string& controlName) { click (harness.probe().control (controlName)); }
+
+    EditorHarness harness;
+    QuorpSidechainEditor* editor = nullptr;
+};
