@@ -1,87 +1,12 @@
+#include "HostWindow.h"
 #include "PluginInstance.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 
 #include <cstdlib>
 
 namespace clap_test
 {
-/** A host window on the X display, as a host would give the plug-in to embed into. Like a
-    host, it keeps X errors from ending the process and counts them instead; and it makes the
-    atoms that a window manager would (the test display runs none, and JUCE would then ask for
-    properties by no atom). */
-class HostWindow
-{
-public:
-    HostWindow()
-    {
-        display = XOpenDisplay (nullptr);
-
-        if (display == nullptr)
-            return;
-
-        xErrors = 0;
-        previousHandler = XSetErrorHandler ([] (Display*, XErrorEvent*)
-                                            {
-                                                ++xErrors;
-                                                return 0; });
-
-        for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                                  "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
-                                  "_NET_WM_STATE_HIDDEN" })
-            XInternAtom (display, name, False);
-
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 800, 600, 0, 0, 0);
-        XMapWindow (display, window);
-        XFlush (display);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-
-        XDestroyWindow (display, window);
-        XCloseDisplay (display);
-        XSetErrorHandler (previousHandler);
-    }
-
-    static int errorCount() noexcept { return xErrors; }
-
-    bool exists() const noexcept { return display != nullptr; }
-
-    clap_window_t clapWindow() const
-    {
-        clap_window_t result{};
-        result.api = CLAP_WINDOW_API_X11;
-        result.x11 = window;
-        return result;
-    }
-
-    /** The plug-in's window is a child of ours once embedded. */
-    int numberOfChildren() const
-    {
-        ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        XSync (display, False);
-        XQueryTree (display, window, &root, &parent, &children, &count);
-
-        if (children != nullptr)
-            XFree (children);
-
-        return static_cast<int> (count);
-    }
-
-private:
-    static inline int xErrors = 0;
-    Display* display = nullptr;
-    ::Window window = 0;
-    XErrorHandler previousHandler = nullptr;
-};
-
 class Gui : public ::testing::Test
 {
 protected:
