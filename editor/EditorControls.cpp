@@ -49,6 +49,25 @@ void QuorpSidechainEditor::attachButton (juce::TextButton& button, const juce::S
     attachment = std::make_unique<ButtonAttachment> (processorRef.apvts, parameterId, button);
 }
 
+// A section's knobs go onto the canvas first, then get their attachments, then their tooltips.
+void QuorpSidechainEditor::addKnobGroup (std::initializer_list<KnobSetup> knobs)
+{
+    for (const auto& k : knobs)
+    {
+        if (k.visible)
+            contentView.addAndMakeVisible (k.knob);
+        else
+            contentView.addChildComponent (k.knob);
+    }
+
+    for (const auto& k : knobs)
+        attachSlider (k.knob, k.parameterId, k.attachment);
+
+    for (const auto& k : knobs)
+        if (k.tooltip != nullptr)
+            k.knob.slider.setTooltip (k.tooltip);
+}
+
 void QuorpSidechainEditor::configureControls()
 {
     configureTopBar();
@@ -207,23 +226,13 @@ void QuorpSidechainEditor::configureTriggerSection()
     setupToggleButton (listenButton, "LISTEN SC", lu::Palette::trigger, "Monitor the sidechain input.");
     attachButton (listenButton, "listen", listenAttachment);
 
-    contentView.addAndMakeVisible (scGainKnob);
-    contentView.addAndMakeVisible (sensKnob);
-    contentView.addAndMakeVisible (threshKnob);
-    contentView.addChildComponent (detHpfKnob);
-    contentView.addChildComponent (holdKnob);
-
-    attachSlider (scGainKnob, "scGain", scGainAttachment);
-    attachSlider (sensKnob, "sens", sensAttachment);
-    attachSlider (threshKnob, "thresh", threshAttachment);
-    attachSlider (detHpfKnob, "detHpf", detHpfAttachment);
-    attachSlider (holdKnob, "hold", holdAttachment);
-
-    scGainKnob.slider.setTooltip ("Sidechain level into the detector.");
-    sensKnob.slider.setTooltip ("Lower = fewer false hits (longer detector release / higher sustained threshold).");
-    threshKnob.slider.setTooltip ("Transient threshold: how many dB a hit must jump above the recent level.");
-    detHpfKnob.slider.setTooltip ("High-pass on the detector only, so bass rumble does not trigger.");
-    holdKnob.slider.setTooltip ("Minimum time between two triggers.");
+    addKnobGroup ({
+        { scGainKnob, "scGain", scGainAttachment, "Sidechain level into the detector.", true },
+        { sensKnob, "sens", sensAttachment, "Lower = fewer false hits (longer detector release / higher sustained threshold).", true },
+        { threshKnob, "thresh", threshAttachment, "Transient threshold: how many dB a hit must jump above the recent level.", true },
+        { detHpfKnob, "detHpf", detHpfAttachment, "High-pass on the detector only, so bass rumble does not trigger.", false },
+        { holdKnob, "hold", holdAttachment, "Minimum time between two triggers.", false },
+    });
 }
 
 void QuorpSidechainEditor::configureTimeSection()
@@ -234,26 +243,18 @@ void QuorpSidechainEditor::configureTimeSection()
                     "Length in Sync mode (note value at the host tempo).");
     setupChoiceBox (rateBox, getNoteDivisionChoices(), "rate", rateAttachment, "Trigger interval when the source is Tempo.");
 
-    contentView.addAndMakeVisible (lengthKnob);
-    contentView.addChildComponent (lookaheadKnob);
-    contentView.addChildComponent (preDuckKnob);
-    contentView.addChildComponent (smoothKnob);
-
-    attachSlider (lengthKnob, "lenMs", lenMsAttachment);
-    attachSlider (lookaheadKnob, "lookahead", lookaheadAttachment);
-    attachSlider (preDuckKnob, "preDuck", preDuckAttachment);
-    attachSlider (smoothKnob, "smooth", smoothAttachment);
-
-    lengthKnob.slider.setTooltip ("Curve length in Free mode.");
-    lookaheadKnob.slider.setTooltip ("Delays the audio so the curve starts exactly on the heard hit (reported to the host as latency).");
-    preDuckKnob.slider.setTooltip ("Ducks this long BEFORE the hit is heard, so the start of the transient is already down (no click). Adds to the latency.");
-    smoothKnob.slider.setTooltip ("Gain smoothing against clicks.");
+    addKnobGroup ({
+        { lengthKnob, "lenMs", lenMsAttachment, "Curve length in Free mode.", true },
+        { lookaheadKnob, "lookahead", lookaheadAttachment, "Delays the audio so the curve starts exactly on the heard hit (reported to the host as latency).", false },
+        { preDuckKnob, "preDuck", preDuckAttachment, "Ducks this long BEFORE the hit is heard, so the start of the transient is already down (no click). Adds to the latency.", false },
+        { smoothKnob, "smooth", smoothAttachment, "Gain smoothing against clicks.", false },
+    });
 }
 
 void QuorpSidechainEditor::configureOutputSection()
 {
-    contentView.addAndMakeVisible (mixKnob);
-    contentView.addAndMakeVisible (outputKnob);
-    attachSlider (mixKnob, "mix", mixAttachment);
-    attachSlider (outputKnob, "outGain", outGainAttachment);
+    addKnobGroup ({
+        { mixKnob, "mix", mixAttachment, nullptr, true },
+        { outputKnob, "outGain", outGainAttachment, nullptr, true },
+    });
 }

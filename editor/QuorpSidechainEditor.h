@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QuorpSidechainProcessor;
@@ -104,6 +105,17 @@ private:
                          std::unique_ptr<ComboBoxAttachment>& attachment, const juce::String& tooltip);
     void attachSlider (lu::Knob& knob, const juce::String& parameterId, std::unique_ptr<SliderAttachment>& attachment);
     void attachButton (juce::TextButton& button, const juce::String& parameterId, std::unique_ptr<ButtonAttachment>& attachment);
+
+    struct KnobSetup
+    {
+        lu::Knob& knob;
+        const char* parameterId;
+        std::unique_ptr<SliderAttachment>& attachment;
+        const char* tooltip; // nullptr: none
+        bool visible;
+    };
+
+    void addKnobGroup (std::initializer_list<KnobSetup> knobs);
     void configureControls();
     void configureTopBar();
     void configureNavigation();

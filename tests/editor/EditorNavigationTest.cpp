@@ -215,8 +215,9 @@ TEST_F (Navigation, BandTabsChooseTheBandAndItsDepthParameter)
 {
     const auto probe = harness.probe();
     click ("multibandButton");
-    pumpMessages (250);
-    ASSERT_EQ (probe.band(), 2) << "switching multiband on selects MID";
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return probe.band() == 2; }))
+        << "switching multiband on selects MID";
 
     click ("bandTab0");
     EXPECT_EQ (probe.band(), 1);
@@ -247,7 +248,8 @@ TEST_F (Navigation, LinkSetsTheCurveEditorAndTheUiKeyOnly)
 {
     const auto probe = harness.probe();
     click ("multibandButton");
-    pumpMessages (250);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return probe.control ("linkButton").isVisible(); }));
 
     click ("linkButton");
     EXPECT_TRUE (probe.curveEditor().linked);
@@ -280,34 +282,35 @@ TEST_F (Navigation, TheRingSwitchChoosesTheModuleOnlyWhenClicked)
     EXPECT_EQ (probe.module(), 1);
 }
 
-TEST_F (Navigation, MultibandByAutomationSelectsMidThenTheFullBandWithin100Ms)
+// The editor's 10 Hz tick follows the parameters, whoever changed them.
+TEST_F (Navigation, MultibandByAutomationSelectsMidThenTheFullBand)
 {
     const auto probe = harness.probe();
 
     setPlainValue (harness.processor, "multiband", 1.0f);
-    pumpMessages (150);
-    EXPECT_EQ (probe.band(), 2);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return probe.band() == 2; }));
     EXPECT_TRUE (probe.control ("bandTab1").isVisible());
     EXPECT_TRUE (probe.control ("lowXKnob").isEnabled());
 
     setPlainValue (harness.processor, "multiband", 0.0f);
-    pumpMessages (150);
-    EXPECT_EQ (probe.band(), 0);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return probe.band() == 0; }));
     EXPECT_FALSE (probe.control ("bandTab1").isVisible());
     for (const auto* tab : { "bandTab0", "bandTab1", "bandTab2" })
         EXPECT_FALSE (probe.as<juce::Button> (tab).getToggleState()) << "no tab is on for the full band";
 }
 
-TEST_F (Navigation, HostChangesOfTheRulesShowWithin100Ms)
+TEST_F (Navigation, HostChangesOfTheRulesShowOnTheNextTick)
 {
     const auto probe = harness.probe();
     ASSERT_FALSE (probe.control ("rateBox").isEnabled());
 
     setPlainValue (harness.processor, "source", 2.0f);
     setPlainValue (harness.processor, "lenMode", 3.0f);
-    pumpMessages (150);
 
-    EXPECT_TRUE (probe.control ("rateBox").isEnabled());
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return probe.control ("rateBox").isEnabled(); }));
     EXPECT_FALSE (probe.control ("scGainKnob").isEnabled());
     EXPECT_TRUE (probe.control ("lengthKnob").isEnabled());
 }

@@ -4,6 +4,7 @@
 #include "EditorProbe.h"
 
 #include "ProcessorTestHelpers.h"
+#include "tests/ui/UiTestHelpers.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 
@@ -11,12 +12,6 @@
 
 namespace
 {
-int channelDistance (juce::Colour a, juce::Colour b)
-{
-    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                       std::abs (a.getBlue() - b.getBlue()));
-}
-
 /** How many pixels of the area are within a few steps of the colour. */
 int pixelsNear (const juce::Image& picture, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 24)
 {
@@ -24,7 +19,7 @@ int pixelsNear (const juce::Image& picture, juce::Rectangle<int> area, juce::Col
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (channelDistance (picture.getPixelAt (x, y), colour) <= tolerance)
+            if (uitest::channelDistance (picture.getPixelAt (x, y), colour) <= tolerance)
                 ++count;
 
     return count;
@@ -35,7 +30,7 @@ int rightmostNear (const juce::Image& picture, juce::Rectangle<int> area, juce::
 {
     for (int x = area.getRight() - 1; x >= area.getX(); --x)
         for (int y = area.getY(); y < area.getBottom(); ++y)
-            if (channelDistance (picture.getPixelAt (x, y), colour) <= tolerance)
+            if (uitest::channelDistance (picture.getPixelAt (x, y), colour) <= tolerance)
                 return x;
 
     return -1;
@@ -65,12 +60,12 @@ TEST_F (CanvasPicture, PanelsHaveTheirFacesAtKnownPoints)
 {
     const auto picture = paintCanvas();
 
-    EXPECT_LE (channelDistance (picture.getPixelAt (120, 750), lu::FixedColours::panel), 3) << "trigger panel, plain";
-    EXPECT_LE (channelDistance (picture.getPixelAt (600, 750), lu::FixedColours::panelAlt), 3) << "time panel, alternate";
-    EXPECT_LE (channelDistance (picture.getPixelAt (850, 450), lu::FixedColours::panelAlt), 6) << "page panel, alternate";
-    EXPECT_LE (channelDistance (picture.getPixelAt (760, 760), lu::FixedColours::panel), 3) << "output panel, plain";
-    EXPECT_LE (channelDistance (picture.getPixelAt (300, 606), lu::FixedColours::headerStrip), 2) << "trigger title strip";
-    EXPECT_LE (channelDistance (picture.getPixelAt (600, 70), lu::FixedColours::panel), 6) << "header strip";
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (120, 750), lu::FixedColours::panel), 3) << "trigger panel, plain";
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (600, 750), lu::FixedColours::panelAlt), 3) << "time panel, alternate";
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (850, 450), lu::FixedColours::panelAlt), 6) << "page panel, alternate";
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (760, 760), lu::FixedColours::panel), 3) << "output panel, plain";
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (300, 606), lu::FixedColours::headerStrip), 2) << "trigger title strip";
+    EXPECT_LE (uitest::channelDistance (picture.getPixelAt (600, 70), lu::FixedColours::panel), 6) << "header strip";
 }
 
 TEST_F (CanvasPicture, TheTitleIsInTheDuckingAccentAfterTheLogo)
@@ -184,7 +179,8 @@ TEST_F (CanvasPicture, ASnapshotAtAnotherScaleDoesNotRenderAgain)
 
     editor.setSize (1860, 1227); // a live resize: the snapshot was made at 1.0 on the spot
     EXPECT_EQ (harness.probe().backgroundCache().getPixelData(), atDesignSize);
-    pumpMessages (300);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return !harness.probe().liveResizing(); }));
     paintCanvas (1.5f);
     EXPECT_NE (harness.probe().backgroundCache().getPixelData(), atDesignSize) << "the first paint after the resize renders anew";
     editor.removeFromDesktop();

@@ -4,6 +4,7 @@
 #include "EditorProbe.h"
 
 #include "tests/support/ProcessorTestHelpers.h"
+#include "tests/ui/UiTestHelpers.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,7 @@ juce::File pictureDirectory()
 
 void writePng (const juce::Image& picture, const juce::String& name)
 {
-    const auto dir = pictureDirectory();
-    ASSERT_TRUE (dir.createDirectory());
-    const auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    ASSERT_TRUE (uitest::writePng (picture, pictureDirectory(), name)) << name;
 }
 
 juce::Image renderEditor (QuorpSidechainEditor& editor)

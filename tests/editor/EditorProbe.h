@@ -164,6 +164,26 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
+/** Lets the message loop run until the condition holds or the time is up; returns whether it
+    holds. For what timers and posted calls bring about: how soon that happens depends on how
+    busy the machine is, so the time given is generous. */
+template <typename Condition>
+bool pumpUntil (Condition&& condition, int timeoutMilliseconds = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
 /** Lets the message loop run for a while, so that timers and posted calls get their turn. */
 inline void pumpMessages (int milliseconds)
 {
@@ -182,6 +202,10 @@ protected:
     {
         editor = &harness.open();
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+
+        // Beyond the right edge of the screen, where the windows of tests running at the same
+        // time on the same display can neither cover it nor expose it.
+        editor->setTopLeftPosition (4000, 0);
         editor->setVisible (true);
         ASSERT_TRUE (editor->isShowing());
     }

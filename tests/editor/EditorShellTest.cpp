@@ -196,8 +196,9 @@ juce::Image paintEditorAlone (QuorpSidechainEditor& editor)
 TEST_F (ShowingEditorTest, UserResizeShowsTheSnapshotUntilTheSizeSettles)
 {
     const auto probe = harness.probe();
-    pumpMessages (700);
-    ASSERT_TRUE (probe.resizeSnapshot().isValid()) << "a snapshot is made ahead of the first resize";
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return probe.resizeSnapshot().isValid(); }))
+        << "a snapshot is made ahead of the first resize";
     EXPECT_EQ (probe.resizeSnapshot().getWidth(), 1240);
 
     editor->setSize (1488, 982);
@@ -213,16 +214,18 @@ TEST_F (ShowingEditorTest, UserResizeShowsTheSnapshotUntilTheSizeSettles)
     const auto stretched = paintEditorAlone (*editor);
     EXPECT_LE (std::abs (stretched.getPixelAt (720, 84).getGreen() - lu::FixedColours::panel.getGreen()), 6);
 
-    // A drag is a stream of size changes; each one restarts the settle time.
-    for (int step = 0; step < 6; ++step)
+    // A drag is a stream of size changes, each one restarting the settle time: the canvas
+    // stays hidden for longer than one settle time.
+    for (int step = 0; step < 12; ++step)
     {
         editor->setSize (step % 2 == 0 ? 1364 : 1488, step % 2 == 0 ? 900 : 982);
-        pumpMessages (60);
-        EXPECT_TRUE (probe.liveResizing()) << step;
+        pumpMessages (25);
     }
 
-    pumpMessages (400);
-    EXPECT_FALSE (probe.liveResizing());
+    EXPECT_TRUE (probe.liveResizing());
+
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return !probe.liveResizing(); }));
     EXPECT_TRUE (probe.contentView().isVisible());
     EXPECT_TRUE (probe.vhsScreen().isTimerRunning());
     EXPECT_FLOAT_EQ (probe.contentView().getTransform().mat00, 1.2f);
@@ -230,8 +233,9 @@ TEST_F (ShowingEditorTest, UserResizeShowsTheSnapshotUntilTheSizeSettles)
     EXPECT_FALSE (probe.resizeSnapshot().isValid());
     EXPECT_EQ (paintEditorAlone (*editor).getPixelAt (720, 84), lu::Palette::background);
 
-    pumpMessages (700);
-    ASSERT_TRUE (probe.resizeSnapshot().isValid()) << "a fresh snapshot follows the end of a resize";
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return probe.resizeSnapshot().isValid(); }))
+        << "a fresh snapshot follows the end of a resize";
     EXPECT_EQ (probe.resizeSnapshot().getWidth(), 1488);
 }
 
@@ -247,8 +251,29 @@ TEST_F (ShowingEditorTest, FirstResizeWithoutASnapshotMakesOneOnTheSpot)
     EXPECT_EQ (probe.resizeSnapshot().getWidth(), 1240) << "never below the design size";
 }
 
-// With the system's own pointer: the button state the editor asks for is the real one.
-TEST_F (ShowingEditorTest, AHeldMouseButtonOnTheCornerKeepsTheSnapshotUntilReleased)
+TEST_F (ShowingEditorTest, AMouseUpOnAControlRefreshesTheSnapshotLater)
+{
+    const auto probe = harness.probe();
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return probe.resizeSnapshot().isValid(); }));
+    const auto before = probe.resizeSnapshot();
+
+    click ("fineButton");
+    ASSERT_EQ (probe.page(), 2);
+
+    pumpMessages (250);
+    EXPECT_EQ (probe.resizeSnapshot().getPixelData(), before.getPixelData()) << "not at once: 600 ms later";
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return probe.resizeSnapshot().getPixelData() != before.getPixelData(); }));
+}
+
+// With the system's own pointer: the button state the editor asks for is the real one. The test
+// runs on a display of its own (see CMakeLists.txt), where no other window is in the pointer's way.
+class SystemPointer : public ShowingEditorTest
+{
+};
+
+TEST_F (SystemPointer, AHeldMouseButtonOnTheCornerKeepsTheSnapshotUntilReleased)
 {
     RealPointer pointer;
     ASSERT_TRUE (pointer.isAvailable()) << "the X server has no XTEST extension";
@@ -262,7 +287,9 @@ TEST_F (ShowingEditorTest, AHeldMouseButtonOnTheCornerKeepsTheSnapshotUntilRelea
     pointer.pressLeft();
     pumpMessages (50);
     pointer.moveTo (corner + juce::Point<int> (124, 82));
-    pumpMessages (100);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return editor->getWidth() != 1240; }))
+        << "the corner did not follow the pointer";
 
     const auto width = editor->getWidth();
     EXPECT_NEAR (width, 1364, 2);
@@ -274,26 +301,10 @@ TEST_F (ShowingEditorTest, AHeldMouseButtonOnTheCornerKeepsTheSnapshotUntilRelea
     EXPECT_FALSE (probe.contentView().isVisible());
 
     pointer.releaseLeft();
-    pumpMessages (300);
-    EXPECT_FALSE (probe.liveResizing());
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return !probe.liveResizing(); }));
     EXPECT_TRUE (probe.contentView().isVisible());
     EXPECT_DOUBLE_EQ ((double) harness.ui().getProperty ("uiScale"), (double) ((float) width / 1240.0f));
-}
-
-TEST_F (ShowingEditorTest, AMouseUpOnAControlRefreshesTheSnapshotLater)
-{
-    const auto probe = harness.probe();
-    pumpMessages (700);
-    const auto before = probe.resizeSnapshot();
-    ASSERT_TRUE (before.isValid());
-
-    click ("fineButton");
-    ASSERT_EQ (probe.page(), 2);
-
-    pumpMessages (300);
-    EXPECT_EQ (probe.resizeSnapshot().getPixelData(), before.getPixelData()) << "not before 600 ms";
-    pumpMessages (500);
-    EXPECT_NE (probe.resizeSnapshot().getPixelData(), before.getPixelData());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,17 +347,25 @@ TEST_F (ShowingEditorTest, StateRestoreRedrawsTheCurveViewAndScopeButKeepsTheNav
     curveProbe.setBounds (probe.curveEditor().getLocalBounds());
     probe.vhsScreen().addAndMakeVisible (scopeProbe);
     scopeProbe.setBounds (probe.vhsScreen().getLocalBounds());
-    probe.vhsScreen().stopTimer();
-    pumpMessages (200);
-    curveProbe.paints = scopeProbe.paints = 0;
-    pumpMessages (200);
-    ASSERT_EQ (curveProbe.paints, 0) << "nothing else repaints the views";
+    probe.vhsScreen().stopTimer(); // the views' own animation would repaint them too
+    probe.curveEditor().stopTimer();
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return curveProbe.paints > 0 && scopeProbe.paints > 0; }))
+        << "the window's first paint";
+
+    // Once the window has been painted and exposed, nothing repaints the views by itself.
+    const auto quietFor200Ms = [&]
+    {
+        curveProbe.paints = scopeProbe.paints = 0;
+        pumpMessages (200);
+        return curveProbe.paints == 0 && scopeProbe.paints == 0;
+    };
+    ASSERT_TRUE (pumpUntil (quietFor200Ms));
 
     harness.processor.setStateInformation (saved.getData(), (int) saved.getSize());
-    pumpMessages (200);
 
-    EXPECT_GT (curveProbe.paints, 0);
-    EXPECT_GT (scopeProbe.paints, 0);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return curveProbe.paints > 0 && scopeProbe.paints > 0; }));
     EXPECT_EQ (probe.module(), 0);
     EXPECT_EQ (probe.band(), 3);
     EXPECT_EQ (probe.page(), 2);

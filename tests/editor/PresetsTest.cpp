@@ -216,7 +216,8 @@ TEST_F (PresetFixture, CopyTakesTheEditedSlotToTheOtherOneOfThisBandOnly)
     pick (6); // Double Tap into A
 
     probe.as<juce::Button> ("copyButton").triggerClick();
-    pumpMessages (20);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return notices.count == 2; }));
 
     EXPECT_EQ (curve (0, 1), curve (0, 0));
     EXPECT_EQ (curve (0, 1), expectedShapes()[5].second);
@@ -225,7 +226,8 @@ TEST_F (PresetFixture, CopyTakesTheEditedSlotToTheOtherOneOfThisBandOnly)
     probe.setSlot (1);
     harness.processor.setCurve (0, 1, expectedShapes()[4].second);
     probe.as<juce::Button> ("copyButton").triggerClick();
-    pumpMessages (20);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return notices.count == 3; }));
 
     EXPECT_EQ (curve (0, 0), expectedShapes()[4].second) << "B>A";
     EXPECT_EQ (notices.count, 3);
@@ -242,7 +244,8 @@ TEST_F (PresetFixture, CopyIgnoresLinkAndTouchesOnlyTheEditedBand)
     before = harness.processor.curves;
 
     probe.as<juce::Button> ("copyButton").triggerClick();
-    pumpMessages (20);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return notices.count == 1; }));
 
     EXPECT_EQ (changedCurves(), (std::vector<std::pair<int, int>>{ { 2, 1 } }));
     EXPECT_EQ (curve (2, 1), expectedShapes()[1].second);

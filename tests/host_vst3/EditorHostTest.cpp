@@ -129,6 +129,7 @@ TEST_F (HostedEditor, OpensResizesAtItsAspectAndClosesWhileAudioRuns)
 
     const auto chosen = hostResize (992, 700);
     EXPECT_NEAR (aspectOf (chosen), 1240.0 / 818.0, 0.003);
+    HostedPlugin::pumpMessages (1000); // the editor stores its scale once the size has settled
 
     closeEditor();
     EXPECT_GT (audio->blocks(), blocksBefore + 10) << "audio kept running while the editor was open";

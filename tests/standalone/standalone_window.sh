@@ -24,9 +24,19 @@ HOME="$home" "$writer" 1.5 > /dev/null || { echo "could not write the settings" 
 HOME="$home" "$program" > "$home/output.log" 2>&1 &
 pid=$!
 
+# The program's own window: other programs on the same display may show one of the same name.
+find_window() {
+    for candidate in $(xwininfo -root -tree 2>/dev/null | grep '"Quorp Sidechain"' | awk '{print $1}'); do
+        if xprop -id "$candidate" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$"; then
+            echo "$candidate"
+            return
+        fi
+    done
+}
+
 window=""
-for _ in $(seq 1 100); do
-    window="$(xwininfo -root -tree 2>/dev/null | grep '"Quorp Sidechain"' | head -n 1 | awk '{print $1}')"
+for _ in $(seq 1 200); do
+    window="$(find_window)"
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -37,18 +47,25 @@ if [ -z "$window" ]; then
     exit 1
 fi
 
-sleep 1
-width="$(xwininfo -id "$window" | awk '/^ *Width:/ {print $2}')"
-height="$(xwininfo -id "$window" | awk '/^ *Height:/ {print $2}')"
+# The window holds the editor at 1860 x 1227 plus the window's own title bar and border. A
+# busy machine may show the window before it has its final size, so its size is polled.
+holds_the_editor() {
+    width="$(xwininfo -id "$window" | awk '/^ *Width:/ {print $2}')"
+    height="$(xwininfo -id "$window" | awk '/^ *Height:/ {print $2}')"
+    [ "$width" -ge 1860 ] && [ "$width" -le 1880 ] && [ "$height" -ge 1227 ] && [ "$height" -le 1300 ]
+}
+
+status=1
+for _ in $(seq 1 100); do
+    if holds_the_editor; then
+        status=0
+        break
+    fi
+    sleep 0.1
+done
+
 echo "window $window: ${width} x ${height}"
-
-status=0
-
-# The window holds the editor at 1860 x 1227 plus the window's own title bar and border.
-if [ "$width" -lt 1860 ] || [ "$width" -gt 1880 ] || [ "$height" -lt 1227 ] || [ "$height" -gt 1300 ]; then
-    echo "the window does not hold the editor at the stored scale 1.5" >&2
-    status=1
-fi
+[ "$status" -eq 0 ] || echo "the window does not hold the editor at the stored scale 1.5" >&2
 
 # A window that cannot be resized has its minimum size equal to its maximum size.
 hints="$(xprop -id "$window" WM_NORMAL_HINTS)"

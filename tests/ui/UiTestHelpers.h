@@ -58,6 +58,27 @@ inline juce::Rectangle<int> opaqueBounds (const juce::Image& picture, int alphaT
     return result;
 }
 
+/** Writes the picture as `name`.png into the folder (made when missing), for people to look at;
+    true when a PNG of the same size can be read back from there. */
+inline bool writePng (const juce::Image& picture, const juce::File& folder, const juce::String& name)
+{
+    if (! folder.createDirectory())
+        return false;
+
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    {
+        juce::FileOutputStream out (file);
+
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
+            return false;
+    }
+
+    const auto readBack = juce::ImageFileFormat::loadFrom (file);
+    return readBack.isValid() && readBack.getBounds() == picture.getBounds();
+}
+
 inline bool sameImage (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())

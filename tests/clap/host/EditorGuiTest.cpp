@@ -1,14 +1,11 @@
 // The product's editor through the CLAP gui extension: its size, resize hints at its fixed
 // aspect, size adjustment within its limits, the scale kept across closing and opening, and
 // opening, resizing and closing while audio is processed on the audio thread.
-#include "HostWindow.h"
-#include "PluginInstance.h"
+#include "GuiFixture.h"
 #include "StateText.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
-#include <cstdlib>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -35,20 +32,9 @@ bool atTheEditorsAspect (Size size)
     return std::abs (wanted - size.height) <= 1.0;
 }
 
-class EditorGui : public ::testing::Test
+class EditorGui : public GuiFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (instance.isInitialised());
-        ASSERT_NE (instance.gui, nullptr);
-
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display";
-
-        ASSERT_TRUE (hostWindow.exists());
-    }
-
     void openGui()
     {
         ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
@@ -85,9 +71,6 @@ protected:
         return text.empty() ? 0.0 : std::stod (text);
     }
 
-    TestHost host;
-    PluginInstance instance{ host };
-    HostWindow hostWindow;
     const clap_plugin_gui_t* gui = instance.gui;
     const clap_plugin_t* plugin = instance.get();
 };

@@ -1,31 +1,9 @@
-#include "HostWindow.h"
-#include "PluginInstance.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+#include "GuiFixture.h"
 
 namespace clap_test
 {
-class Gui : public ::testing::Test
+class Gui : public GuiFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (instance.isInitialised());
-        ASSERT_NE (instance.gui, nullptr);
-
-        // Without a display there is nothing to embed into; with one named, failing to reach
-        // it is a fault of the run, not a reason to pass quietly.
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display";
-
-        ASSERT_TRUE (hostWindow.exists()) << "cannot open the X display " << std::getenv ("DISPLAY");
-    }
-
-    TestHost host;
-    PluginInstance instance{ host };
-    HostWindow hostWindow;
 };
 
 TEST_F (Gui, EmbeddedX11OnlyAndPrefersIt)
