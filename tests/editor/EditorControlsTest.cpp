@@ -266,3 +266,57 @@ INSTANTIATE_TEST_SUITE_P (
     { return std::string (info.param.control); });
 
 } // namespace
+
+namespace
+{
+// ---------------------------------------------------------------------------------------------
+// Tooltips in the window
+
+class Tooltips : public ShowingEditorTest
+{
+protected:
+    juce::TooltipWindow& tooltipWindow()
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* window = dynamic_cast<juce::TooltipWindow*> (child))
+                return *window;
+
+        throw std::logic_error ("the editor has no tooltip window");
+    }
+
+    /** Rests the mouse on the middle of a component. */
+    void hover (juce::Component& component)
+    {
+        mouse (editor->getLocalPoint (&component, component.getLocalBounds().getCentre().toFloat()), {});
+    }
+};
+
+TEST_F (Tooltips, ShowWhileTheMouseRestsOnAKnobButNotOnMixOrOutput)
+{
+    // Tooltips show for the application in front, as a user's focused window is.
+    editor->toFront (true);
+    ASSERT_TRUE (pumpUntil ([]
+                            { return juce::Process::isForegroundProcess(); }));
+
+    auto& tips = tooltipWindow();
+    const auto probe = harness.probe();
+    auto& sens = probe.as<lu::Knob> ("sensKnob");
+
+    hover (sens.slider);
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return tips.isVisible(); }))
+        << "no tooltip over SENS";
+    EXPECT_EQ (tips.getTipFor (sens.slider), "Lower = fewer false hits (longer detector release / higher sustained threshold).");
+    EXPECT_EQ (tips.getParentComponent(), editor);
+
+    for (const auto* silent : { "mixKnob", "outputKnob" })
+    {
+        hover (probe.as<lu::Knob> (silent).slider);
+        EXPECT_TRUE (pumpUntil ([&]
+                                { return !tips.isVisible(); }))
+            << silent;
+        pumpMessages (900);
+        EXPECT_FALSE (tips.isVisible()) << silent;
+    }
+}
+} // namespace
