@@ -3,7 +3,7 @@
 // pixels that only come out right when everything is in its place.
 #include "EditorProbe.h"
 
-#include "tests/support/ProcessorTestHelpers.h"
+#include "ProcessorTestHelpers.h"
 #include "tests/ui/UiTestHelpers.h"
 #include "ui/Palette.h"
 
