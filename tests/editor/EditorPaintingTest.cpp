@@ -172,17 +172,26 @@ TEST_F (CanvasPicture, IsRenderedAgainOnlyWhenWhatItShowsOrItsScaleChanges)
 TEST_F (CanvasPicture, ASnapshotAtAnotherScaleDoesNotRenderAgain)
 {
     auto& editor = *harness.editor;
-    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
-    editor.setVisible (true);
-    paintCanvas();
-    const auto atDesignSize = harness.probe().backgroundCache().getPixelData();
+    const auto probe = harness.probe();
+    editor.setSize (1860, 1227); // by the host before showing: the canvas is scaled by 1.5
+    paintCanvas (1.0f);          // the cached picture is at 1.0
+    const auto cached = probe.backgroundCache().getPixelData();
 
-    editor.setSize (1860, 1227); // a live resize: the snapshot was made at 1.0 on the spot
-    EXPECT_EQ (harness.probe().backgroundCache().getPixelData(), atDesignSize);
+    editor.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor.setTopLeftPosition (4000, 0);
+    editor.setVisible (true);
+    editor.setSize (1364, 900); // a live resize, with no snapshot yet: one is made now, at 1.5
+
+    ASSERT_TRUE (probe.resizeSnapshot().isValid());
+    EXPECT_EQ (probe.resizeSnapshot().getWidth(), 1860);
+    EXPECT_EQ (probe.backgroundCache().getPixelData(), cached) << "the snapshot stretched the cached picture";
+    EXPECT_FLOAT_EQ (probe.backgroundScale(), 1.0f);
+
     ASSERT_TRUE (pumpUntil ([&]
-                            { return !harness.probe().liveResizing(); }));
-    paintCanvas (1.5f);
-    EXPECT_NE (harness.probe().backgroundCache().getPixelData(), atDesignSize) << "the first paint after the resize renders anew";
+                            { return !probe.liveResizing(); }));
+    paintCanvas (1.1f);
+    EXPECT_NE (probe.backgroundCache().getPixelData(), cached) << "the first paint after the resize renders anew";
+    EXPECT_FLOAT_EQ (probe.backgroundScale(), 1.1f);
     editor.removeFromDesktop();
 }
 
