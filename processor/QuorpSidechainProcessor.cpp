@@ -1,5 +1,6 @@
 #include "processor/QuorpSidechainProcessor.h"
 
+#include "editor/QuorpSidechainEditor.h"
 #include "processor/ChoiceLists.h"
 #include "processor/curves/CurveSanitising.h"
 #include "processor/curves/DefaultCurves.h"
@@ -66,7 +67,7 @@ void QuorpSidechainProcessor::reportLatencyNow()
 
 juce::AudioProcessorEditor* QuorpSidechainProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuorpSidechainEditor (*this);
 }
 
 bool QuorpSidechainProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

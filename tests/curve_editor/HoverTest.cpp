@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P (
     { return std::string (info.param.name); });
 
 // The modifier keys act where the real pointer is, so this test moves the screen's pointer.
-// Its window sits in a corner of the screen where no other test puts one, and it is the only
-// test here that moves the pointer, so that tests running side by side do not disturb it.
+// It runs on a display of its own (see tests/curve_editor/CMakeLists.txt), so that tests running
+// side by side neither disturb it nor are disturbed by it.
 class PointerOverEditor : public CurveEditorFixture
 {
 protected:

@@ -17,7 +17,7 @@ juce::File galleryDirectory()
 
 void writePng (const juce::Image& picture, const juce::String& name)
 {
-    EXPECT_TRUE (uitest::writePng (picture, galleryDirectory(), name));
+    ASSERT_TRUE (uitest::writePng (picture, galleryDirectory(), name)) << name;
 }
 
 juce::Image onEditorBackground (int width, int height, const std::function<void (juce::Graphics&)>& painter)
