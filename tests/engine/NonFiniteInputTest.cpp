@@ -2,25 +2,23 @@
 // output is finite again within one delay plus one block, and from there on it is what the
 // same input with silence in place of the bad block gives.
 #include "EngineTestRig.h"
+#include "tests/support/BadBlockProgramme.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <numbers>
 #include <ostream>
 #include <string>
 
 namespace
 {
-constexpr int blockSize = 512;
+using Programme = BadBlockProgramme;
+constexpr int blockSize = Programme::blockSize;
+constexpr int length = Programme::length;
+constexpr int firstBad = Programme::firstBad;
 constexpr int delay = 134; // the default lookahead at 48 kHz
-constexpr int length = 48000;
-constexpr int badBlock = 20;
-constexpr int firstBad = badBlock * blockSize;
-constexpr int lastBad = firstBad + blockSize - 1;
-constexpr int deadline = lastBad + delay + blockSize;
-constexpr int settled = deadline + 2400; // 50 ms for the filters to forget where they started
-constexpr int hitAt = 14400;             // a sidechain click after the settling
+constexpr int deadline = Programme::deadline (delay);
+constexpr int settled = deadline + Programme::settleSamples;
 
 struct Setting
 {
@@ -89,55 +87,18 @@ void PrintTo (const Case& c, std::ostream* out)
 
 std::string caseName (const ::testing::TestParamInfo<Case>& info)
 {
-    const auto value = info.param.value;
-    const std::string valueName = std::isnan (value) ? "NaN" : (value > 0.0f ? (std::isinf (value) ? "PlusInf" : "Max") : "MinusInf");
-    return std::string (info.param.setting.name) + (info.param.input == Input::main ? "Main" : "Sidechain") + valueName;
+    return std::string (info.param.setting.name) + (info.param.input == Input::main ? "Main" : "Sidechain")
+           + Programme::nameOf (info.param.value);
 }
 
-/** Both main channels with content in all three bands, different on each side; the
-    sidechain silent but for clicks that trigger the curve.
-*/
-struct Signals
-{
-    std::vector<float> left, right, sidechain;
-
-    Signals()
-    {
-        for (int i = 0; i < length; ++i)
-        {
-            const double t = i / 48000.0;
-            left.push_back ((float) (0.2 * std::sin (2.0 * std::numbers::pi * 60.0 * t) + 0.2 * std::sin (2.0 * std::numbers::pi * 1000.0 * t)
-                                     + 0.1 * std::sin (2.0 * std::numbers::pi * 6000.0 * t)));
-            right.push_back ((float) (0.15 * std::sin (2.0 * std::numbers::pi * 80.0 * t) + 0.25 * std::sin (2.0 * std::numbers::pi * 1300.0 * t)
-                                      + 0.1 * std::sin (2.0 * std::numbers::pi * 7000.0 * t)));
-        }
-
-        sidechain.assign ((size_t) length, 0.0f);
-
-        for (const int click : { 4800, hitAt, 24000, 33600, 43200 })
-            sidechain[(size_t) click] = 1.0f;
-    }
-
-    void fillBadBlock (Input input, float value)
-    {
-        for (int i = firstBad; i <= lastBad; ++i)
-        {
-            if (input == Input::main)
-                left[(size_t) i] = right[(size_t) i] = value;
-            else
-                sidechain[(size_t) i] = value;
-        }
-    }
-};
-
-Signals run (const Setting& setting, Input input, float badValue)
+Programme run (const Setting& setting, Input input, float badValue)
 {
     EngineTestRig rig;
     rig.params.lookaheadSamples = delay;
     setting.applyTo (rig.params);
 
-    Signals signals;
-    signals.fillBadBlock (input, badValue);
+    Programme signals;
+    signals.fillBadBlock (input == Input::sidechain, badValue);
     rig.run (signals.left, signals.right, blockSize, signals.sidechain);
     return signals;
 }
@@ -189,7 +150,7 @@ TEST_P (NonFiniteInput, OutputIsFiniteFromOneDelayAndOneBlockOnAndThenAsIfTheBlo
     // ducking too.
     if (setting.ducks())
     {
-        const int heard = hitAt + delay;
+        const int heard = Programme::hitAt + delay;
         EXPECT_LT (rms (clean.left, heard + 50, heard + 500), 0.9 * rms (clean.left, heard - 1500, heard - 50));
     }
 }
@@ -208,7 +169,7 @@ TEST (NonFiniteSettings, LeaveNoSmootherBehindOnceTheSettingsAreNumbersAgain)
         rig.params.multiband = multiband;
         rig.params.ringOn = true;
 
-        Signals signals;
+        Programme signals;
         for (int click = 0; click < length; click += 2400)
             signals.sidechain[(size_t) click] = 1.0f;
 
@@ -249,8 +210,8 @@ TEST (NonFiniteInput, StatesLeftWhileSwitchedOffAreAtRestWhenSwitchedOnAgain)
     {
         EngineTestRig rig;
         rig.params.lookaheadSamples = delay;
-        Signals signals;
-        signals.fillBadBlock (Input::main, std::numeric_limits<float>::quiet_NaN());
+        Programme signals;
+        signals.fillBadBlock (false, std::numeric_limits<float>::quiet_NaN());
         constexpr int backOn = firstBad + 10 * blockSize;
 
         for (int start = 0; start < length; start += blockSize)

@@ -1,12 +1,12 @@
 // One block of NaN or infinity from the host, on the main input or on the sidechain, through
 // the built VST3: the output is finite again one latency and one block after the last bad
-// sample, and from a little later on it is exactly what the same input with silence in place
-// of the bad block gives, ducking included.
+// sample, and from a little later on it matches what the same input with silence in place of
+// the bad block gives, ducking included.
 #include "HostedPlugin.h"
+#include "tests/support/BadBlockProgramme.h"
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -14,12 +14,7 @@
 
 namespace
 {
-constexpr int numSamples = 48000;
-constexpr int blockSize = 512; // the fixture's default block
-constexpr int firstBad = 20 * blockSize;
-constexpr int lastBad = firstBad + blockSize - 1;
-constexpr int settleSamples = 2400; // 50 ms for the filters to forget where they started
-constexpr int hitAt = 14400;        // a sidechain click after the settling
+using Programme = BadBlockProgramme;
 
 struct HostSetting
 {
@@ -54,9 +49,8 @@ void PrintTo (const Case& c, std::ostream* out)
 
 std::string caseName (const ::testing::TestParamInfo<Case>& info)
 {
-    const auto value = info.param.value;
     return std::string (info.param.setting->name) + (info.param.onSidechain ? "Sidechain" : "Main")
-           + (std::isnan (value) ? "NaN" : (value > 0.0f ? "PlusInf" : "MinusInf"));
+           + Programme::nameOf (info.param.value);
 }
 
 std::vector<Case> allCases()
@@ -85,37 +79,17 @@ protected:
             HostedPlugin::setNormalised (parameter (name), value);
     }
 
-    /** Both main channels with content in all three bands, different on each side; clicks on
-        the sidechain; the block from firstBad to lastBad filled with the value on the main pair
-        or on the sidechain.
-    */
-    juce::AudioBuffer<float> programme (float badValue, bool onSidechain) const
+    /** The programme in the plug-in's buffer layout, main pair and sidechain pair. */
+    juce::AudioBuffer<float> bufferOf (const Programme& programme) const
     {
-        auto buffer = makeBuffer (numSamples);
-        const int left = plugin->getChannelIndexInProcessBlockBuffer (true, 0, 0);
-        const int right = plugin->getChannelIndexInProcessBlockBuffer (true, 0, 1);
+        auto buffer = makeBuffer (Programme::length);
+        const std::vector<float>* sources[2][2] = { { &programme.left, &programme.right },
+                                                    { &programme.sidechain, &programme.sidechain } };
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double t = i / defaultRate;
-            const auto tone = [t] (double f1, double f2, double f3)
-            { return (float) (0.2 * std::sin (2.0 * std::numbers::pi * f1 * t) + 0.2 * std::sin (2.0 * std::numbers::pi * f2 * t)
-                              + 0.1 * std::sin (2.0 * std::numbers::pi * f3 * t)); };
-            buffer.setSample (left, i, tone (60.0, 1000.0, 6000.0));
-            buffer.setSample (right, i, tone (80.0, 1300.0, 7000.0));
-        }
-
-        for (const int click : { 4800, hitAt, 24000, 33600, 43200 })
+        for (int bus = 0; bus < 2; ++bus)
             for (int channel = 0; channel < 2; ++channel)
-                buffer.setSample (plugin->getChannelIndexInProcessBlockBuffer (true, 1, channel), click, 1.0f);
-
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            const int index = plugin->getChannelIndexInProcessBlockBuffer (true, onSidechain ? 1 : 0, channel);
-
-            for (int i = firstBad; i <= lastBad; ++i)
-                buffer.setSample (index, i, badValue);
-        }
+                buffer.copyFrom (plugin->getChannelIndexInProcessBlockBuffer (true, bus, channel), 0,
+                                 sources[bus][channel]->data(), Programme::length);
 
         return buffer;
     }
@@ -123,9 +97,11 @@ protected:
     /** A freshly prepared pass over the programme. */
     juce::AudioBuffer<float> run (float badValue, bool onSidechain)
     {
-        prepare();
-        auto buffer = programme (badValue, onSidechain);
-        processInBlocks (buffer, {});
+        prepare (Programme::sampleRate, Programme::blockSize);
+        Programme programme;
+        programme.fillBadBlock (onSidechain, badValue);
+        auto buffer = bufferOf (programme);
+        processInBlocks (buffer, {}, Programme::blockSize);
         return buffer;
     }
 };
@@ -139,16 +115,15 @@ TEST_P (NonFiniteInputHost, OutputIsFiniteFromOneLatencyAndOneBlockOnAndThenAsIf
 
     const int latency = plugin->getLatencySamples();
     ASSERT_EQ (latency, 134);
-    ASSERT_EQ (defaultBlock, blockSize);
-    const int deadline = lastBad + latency + blockSize;
+    const int deadline = Programme::deadline (latency);
 
     for (int channel = 0; channel < plugin->getMainBusNumOutputChannels(); ++channel)
     {
-        for (int i = deadline; i < numSamples; ++i)
+        for (int i = deadline; i < Programme::length; ++i)
         {
             ASSERT_TRUE (std::isfinite (bad.getSample (channel, i))) << "channel " << channel << ", sample " << i;
 
-            if (i >= deadline + settleSamples)
+            if (i >= deadline + Programme::settleSamples)
                 ASSERT_NEAR (bad.getSample (channel, i), clean.getSample (channel, i), 1.0e-5f)
                     << "channel " << channel << ", sample " << i;
         }
@@ -157,7 +132,7 @@ TEST_P (NonFiniteInputHost, OutputIsFiniteFromOneLatencyAndOneBlockOnAndThenAsIf
     // The stretch compared holds a hit, so where the setting ducks the match covers the ducking.
     if (setting->ducks)
     {
-        const int heard = hitAt + latency;
+        const int heard = Programme::hitAt + latency;
         EXPECT_LT (clean.getRMSLevel (0, heard + 50, 450), 0.9f * clean.getRMSLevel (0, heard - 1500, 1450));
     }
 }
