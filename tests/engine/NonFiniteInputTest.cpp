@@ -149,10 +149,7 @@ TEST_P (NonFiniteInput, OutputIsFiniteFromOneDelayAndOneBlockOnAndThenAsIfTheBlo
     // The stretch compared above holds a hit, so where the setting ducks, the match covers the
     // ducking too.
     if (setting.ducks())
-    {
-        const int heard = Programme::hitAt + delay;
-        EXPECT_LT (rms (clean.left, heard + 50, heard + 500), 0.9 * rms (clean.left, heard - 1500, heard - 50));
-    }
+        EXPECT_LT (Programme::levelAtHitRelativeToBefore (clean.left, delay), 0.9);
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, NonFiniteInput, ::testing::ValuesIn (allCases()), caseName);

@@ -3,12 +3,9 @@
 // sample, and from a little later on it matches what the same input with silence in place of
 // the bad block gives, ducking included.
 #include "HostedPlugin.h"
-#include "tests/support/BadBlockProgramme.h"
+#include "HostedProgramme.h"
 
 #include <cmath>
-#include <limits>
-#include <ostream>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,36 +32,7 @@ const HostSetting settings[] = {
     { "Bypassed", { { "Multiband", 1.0f }, { "Ring On", 1.0f }, { "Ring Tone", 0.5f }, { "Bypass", 1.0f } }, false },
 };
 
-struct Case
-{
-    const HostSetting* setting;
-    bool onSidechain;
-    float value;
-};
-
-void PrintTo (const Case& c, std::ostream* out)
-{
-    *out << c.setting->name << (c.onSidechain ? " sidechain " : " main ") << c.value;
-}
-
-std::string caseName (const ::testing::TestParamInfo<Case>& info)
-{
-    return std::string (info.param.setting->name) + (info.param.onSidechain ? "Sidechain" : "Main")
-           + Programme::nameOf (info.param.value);
-}
-
-std::vector<Case> allCases()
-{
-    std::vector<Case> cases;
-
-    for (const auto& setting : settings)
-        for (const bool onSidechain : { false, true })
-            for (const float value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                       -std::numeric_limits<float>::infinity() })
-                cases.push_back ({ &setting, onSidechain, value });
-
-    return cases;
-}
+using Case = BadBlockCase<HostSetting>;
 
 class NonFiniteInputHost : public HostedPluginTest,
                            public ::testing::WithParamInterface<Case>
@@ -79,28 +47,13 @@ protected:
             HostedPlugin::setNormalised (parameter (name), value);
     }
 
-    /** The programme in the plug-in's buffer layout, main pair and sidechain pair. */
-    juce::AudioBuffer<float> bufferOf (const Programme& programme) const
-    {
-        auto buffer = makeBuffer (Programme::length);
-        const std::vector<float>* sources[2][2] = { { &programme.left, &programme.right },
-                                                    { &programme.sidechain, &programme.sidechain } };
-
-        for (int bus = 0; bus < 2; ++bus)
-            for (int channel = 0; channel < 2; ++channel)
-                buffer.copyFrom (plugin->getChannelIndexInProcessBlockBuffer (true, bus, channel), 0,
-                                 sources[bus][channel]->data(), Programme::length);
-
-        return buffer;
-    }
-
     /** A freshly prepared pass over the programme. */
     juce::AudioBuffer<float> run (float badValue, bool onSidechain)
     {
         prepare (Programme::sampleRate, Programme::blockSize);
         Programme programme;
         programme.fillBadBlock (onSidechain, badValue);
-        auto buffer = bufferOf (programme);
+        auto buffer = programmeBuffer (*plugin, programme);
         processInBlocks (buffer, {}, Programme::blockSize);
         return buffer;
     }
@@ -131,10 +84,9 @@ TEST_P (NonFiniteInputHost, OutputIsFiniteFromOneLatencyAndOneBlockOnAndThenAsIf
 
     // The stretch compared holds a hit, so where the setting ducks the match covers the ducking.
     if (setting->ducks)
-    {
-        const int heard = Programme::hitAt + latency;
-        EXPECT_LT (clean.getRMSLevel (0, heard + 50, 450), 0.9f * clean.getRMSLevel (0, heard - 1500, 1450));
-    }
+        EXPECT_LT (Programme::levelAtHitRelativeToBefore (channelOf (clean, 0), latency), 0.9);
 }
 
-INSTANTIATE_TEST_SUITE_P (Settings, NonFiniteInputHost, ::testing::ValuesIn (allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P (Settings, NonFiniteInputHost, ::testing::ValuesIn (badBlockCases (settings)),
+                          [] (const auto& info)
+                          { return info.param.name(); });

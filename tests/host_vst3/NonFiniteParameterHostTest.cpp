@@ -2,12 +2,13 @@
 // through the built VST3: the plug-in takes the parameter's default, its output stays finite
 // and it keeps ducking, and the state it saves afterwards holds no "nan".
 #include "HostedPlugin.h"
+#include "HostedProgramme.h"
 #include "HostedState.h"
+#include "tests/support/StoredNaNText.h"
 
 #include <cmath>
 #include <limits>
 #include <map>
-#include <ostream>
 
 namespace
 {
@@ -61,45 +62,27 @@ protected:
                 << id << " holds " << value;
     }
 
-    /** Processes a steady tone with a sidechain click: every output sample finite, and the
-        output ducks where the click is heard (with every parameter at its default).
+    /** Processes the programme without a bad block: every output sample finite, and the output
+        ducked where the click after the bad block's place is heard (with every parameter at its
+        default).
     */
     void expectFiniteOutputThatDucks()
     {
-        constexpr int click = 12000;
-        auto buffer = makeBuffer (24000);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (channel, i, 0.5f * std::sin (0.07f * (float) i));
-
-        buffer.setSample (plugin->getChannelIndexInProcessBlockBuffer (true, 1, 0), click, 1.0f);
+        auto buffer = programmeBuffer (*plugin, BadBlockProgramme());
         processInBlocks (buffer, {});
 
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << channel << ", " << i;
 
-        const int heard = click + plugin->getLatencySamples();
-        EXPECT_LT (buffer.getRMSLevel (0, heard + 20, 200), 0.25f * buffer.getRMSLevel (0, heard - 2000, 1500));
+        EXPECT_LT (BadBlockProgramme::levelAtHitRelativeToBefore (channelOf (buffer, 0), plugin->getLatencySamples()), 0.25);
     }
 
     std::map<juce::String, juce::String> defaults;
 };
 
-struct StoredText
-{
-    const char* text;
-    bool targetMoved; // the target's parameters off their defaults before the restore
-};
-
-void PrintTo (const StoredText& stored, std::ostream* out)
-{
-    *out << '"' << stored.text << '"' << (stored.targetMoved ? " into a changed instance" : " into a fresh instance");
-}
-
 class StoredNaNHost : public NonFiniteParameterHost,
-                      public ::testing::WithParamInterface<StoredText>
+                      public ::testing::WithParamInterface<StoredNaNText>
 {
 };
 } // namespace
@@ -122,9 +105,7 @@ TEST_P (StoredNaNHost, RestoresTheDefaultsAndSavesNoNaN)
     expectFiniteOutputThatDucks();
 }
 
-INSTANTIATE_TEST_SUITE_P (Texts, StoredNaNHost,
-                          ::testing::Values (StoredText{ "nan", false }, StoredText{ "NaN", false }, StoredText{ "nan", true },
-                                             StoredText{ "NaN", true }));
+INSTANTIATE_TEST_SUITE_P (Texts, StoredNaNHost, storedNaNTexts());
 
 // The host sends a NaN for every parameter, as automation does, while blocks are processed.
 TEST_F (NonFiniteParameterHost, AutomationThatIsNotANumberSetsTheDefaults)

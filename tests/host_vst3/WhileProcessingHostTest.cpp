@@ -3,10 +3,10 @@
 // "WhileProcessing": scripts/ci/tsan.sh runs these tests under ThreadSanitizer.
 #include "HostedPlugin.h"
 #include "HostedState.h"
+#include "tests/support/RepeatingThread.h"
 
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace
 {
@@ -15,72 +15,41 @@ using namespace HostedState;
 /** The host's audio thread: processes blocks of a tone with sidechain clicks until stopped,
     and notes whether every output sample was finite.
 */
-class AudioLoop
+struct AudioLoop
 {
-public:
     AudioLoop (juce::AudioPluginInstance& pluginToRun, int blockSize)
         : plugin (pluginToRun)
         , buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize)
-        , thread ([this]
-                  { run(); })
     {
     }
 
-    ~AudioLoop() { stop(); }
-
-    void stop()
-    {
-        stopping = true;
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-    /** Waits until the loop has processed at least the given number of blocks more. */
-    bool waitForBlocks (int count) const
-    {
-        const auto target = blocks.load() + count;
-
-        for (int attempt = 0; attempt < 2000 && blocks.load() < target; ++attempt)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-        return blocks.load() >= target;
-    }
-
-    std::atomic<int> blocks{ 0 };
-    std::atomic<bool> allFinite{ true };
-
-private:
-    void run()
+    void processBlock()
     {
         const int sidechain = plugin.getChannelIndexInProcessBlockBuffer (true, 1, 0);
-        juce::MidiBuffer midi;
+        const int start = thread.stepsRun() * buffer.getNumSamples();
 
-        for (int sample = 0; !stopping; sample += buffer.getNumSamples())
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
             for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    buffer.setSample (channel, i, 0.5f * std::sin (0.03f * (float) (sample + i)));
+                buffer.setSample (channel, i, 0.5f * std::sin (0.03f * (float) (start + i)));
 
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (sidechain, i, (sample + i) % 9600 == 0 ? 1.0f : 0.0f);
-
-            plugin.processBlock (buffer, midi);
-
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (!std::isfinite (buffer.getSample (channel, i)))
-                        allFinite = false;
-
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1)); // some of a real block's time
+            buffer.setSample (sidechain, i, (start + i) % 9600 == 0 ? 1.0f : 0.0f);
         }
+
+        juce::MidiBuffer midi;
+        plugin.processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (!std::isfinite (buffer.getSample (channel, i)))
+                    allFinite = false;
     }
 
     juce::AudioPluginInstance& plugin;
     juce::AudioBuffer<float> buffer;
-    std::atomic<bool> stopping{ false };
-    std::thread thread;
+    std::atomic<bool> allFinite{ true };
+    RepeatingThread thread{ [this]
+                            { processBlock(); } }; // last: it starts at once
 };
 
 class WhileProcessing : public HostedPluginTest
@@ -126,10 +95,10 @@ TEST_F (WhileProcessing, StateRestoresAndSavesLeaveTheOutputFinite)
         setComponentState (*plugin, round % 2 == 0 ? changed : original);
         EXPECT_GT (componentState (*plugin).getSize(), 0u);
         HostedPlugin::pumpMessages (2);
-        ASSERT_TRUE (audio.waitForBlocks (2));
+        ASSERT_TRUE (audio.thread.waitForSteps (2));
     }
 
-    audio.stop();
+    audio.thread.stop();
     EXPECT_TRUE (audio.allFinite.load());
 
     const auto last = productState (*plugin);
@@ -150,14 +119,14 @@ TEST_F (WhileProcessing, ParameterChangesReachTheAudioAndTheSettledLatencyIsRepo
 
         HostedPlugin::setNormalised (lookahead, (float) (round % 5) / 10.0f);
         HostedPlugin::pumpMessages (1);
-        ASSERT_TRUE (audio.waitForBlocks (1));
+        ASSERT_TRUE (audio.thread.waitForSteps (1));
     }
 
     // A lookahead of 5 ms (240 samples at 48 kHz) held for longer than 0.3 s is reported.
     HostedPlugin::setNormalised (lookahead, 0.5f);
-    ASSERT_TRUE (audio.waitForBlocks (40));
+    ASSERT_TRUE (audio.thread.waitForSteps (40));
     HostedPlugin::pumpMessages (100);
-    audio.stop();
+    audio.thread.stop();
 
     EXPECT_TRUE (audio.allFinite.load());
     EXPECT_EQ (plugin->getLatencySamples(), 240);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,4 +70,60 @@ struct BadBlockProgramme
 
         return "Max";
     }
+
+    /** The output's level just after the click at hitAt is heard, relative to its level
+        before: well below 1 where the output ducks.
+    */
+    static double levelAtHitRelativeToBefore (const std::vector<float>& output, int latency)
+    {
+        const int heard = hitAt + latency;
+        return rms (output, heard + 50, heard + 500) / rms (output, heard - 1500, heard - 50);
+    }
+
+    static double rms (const std::vector<float>& signal, int from, int to)
+    {
+        double sum = 0.0;
+
+        for (int i = from; i < to; ++i)
+            sum += (double) signal[(size_t) i] * signal[(size_t) i];
+
+        return std::sqrt (sum / (to - from));
+    }
 };
+
+/** A host test's case: one of its settings, and the bad value on the main pair or the
+    sidechain.
+*/
+template <typename Setting>
+struct BadBlockCase
+{
+    const Setting* setting;
+    bool onSidechain;
+    float value;
+
+    std::string name() const
+    {
+        return std::string (setting->name) + (onSidechain ? "Sidechain" : "Main") + BadBlockProgramme::nameOf (value);
+    }
+};
+
+template <typename Setting>
+void PrintTo (const BadBlockCase<Setting>& c, std::ostream* out)
+{
+    *out << c.name();
+}
+
+/** Every setting with NaN and both infinities, on the main pair and on the sidechain. */
+template <typename Setting, size_t numSettings>
+std::vector<BadBlockCase<Setting>> badBlockCases (const Setting (&settings)[numSettings])
+{
+    std::vector<BadBlockCase<Setting>> cases;
+
+    for (const auto& setting : settings)
+        for (const bool onSidechain : { false, true })
+            for (const float value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity() })
+                cases.push_back ({ &setting, onSidechain, value });
+
+    return cases;
+}

@@ -1,14 +1,14 @@
 // A parameter value that is not a number, from a saved project or from the host's events,
 // through the built .clap: a stored "nan" restores as the parameter's default and is not saved
 // again; a non-finite value event is ignored; the output stays finite and keeps ducking.
-#include "PluginInstance.h"
+#include "ProgrammeRun.h"
+#include "tests/support/StoredNaNText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,71 +85,28 @@ protected:
         return values;
     }
 
-    /** A steady tone with a sidechain click, with the given events in the first block: every
-        output sample finite, and, when it should duck, the output ducked where the click is
-        heard.
+    /** The programme without a bad block, with the given events in the first block: every
+        output sample finite, and, when it should duck, the output ducked where the click after
+        the bad block's place is heard.
     */
     void expectFiniteOutput (EventList& firstEvents, bool ducks)
     {
-        ASSERT_TRUE (instance.activate (48000.0, 512));
-        constexpr int click = 12000;
-        std::vector<float> left;
+        const auto output = runProgramme (instance, BadBlockProgramme(), firstEvents);
 
-        for (int start = 0; start < 24064; start += 512)
-        {
-            AudioBlock block (512);
-
-            for (uint32_t i = 0; i < 512; ++i)
-            {
-                block.mainIn[0][i] = block.mainIn[1][i] = 0.5f * std::sin (0.07f * static_cast<float> (start + static_cast<int> (i)));
-                block.sidechain[0][i] = start + static_cast<int> (i) == click ? 1.0f : 0.0f;
-            }
-
-            EventList none;
-            OutputEvents out;
-            ASSERT_EQ (instance.process (block, start == 0 ? firstEvents : none, out), CLAP_PROCESS_CONTINUE);
-
-            for (const auto& channel : block.out)
-                for (const float sample : channel)
-                    ASSERT_TRUE (std::isfinite (sample)) << "block at " << start;
-
-            left.insert (left.end(), block.out[0].begin(), block.out[0].end());
-        }
-
-        const auto heard = static_cast<size_t> (click + instance.latency->get (instance.get()));
-        const auto level = [&left] (size_t from, size_t count)
-        {
-            double sum = 0.0;
-
-            for (auto i = from; i < from + count; ++i)
-                sum += static_cast<double> (left[i]) * left[i];
-
-            return std::sqrt (sum / static_cast<double> (count));
-        };
+        for (const auto* channel : { &output.left, &output.right })
+            for (size_t i = 0; i < channel->size(); ++i)
+                ASSERT_TRUE (std::isfinite ((*channel)[i])) << "sample " << i;
 
         if (ducks)
-            EXPECT_LT (level (heard + 20, 200), 0.25 * level (heard - 2000, 1500));
-
-        instance.deactivate();
+            EXPECT_LT (BadBlockProgramme::levelAtHitRelativeToBefore (output.left, output.latency), 0.25);
     }
 
     TestHost host;
     PluginInstance instance{ host };
 };
 
-struct StoredText
-{
-    const char* text;
-    bool targetMoved; // the instance's parameters off their defaults before the load
-};
-
-void PrintTo (const StoredText& stored, std::ostream* out)
-{
-    *out << '"' << stored.text << '"' << (stored.targetMoved ? " into a changed instance" : " into a fresh instance");
-}
-
 class StoredNaNClap : public NonFiniteParameterClap,
-                      public ::testing::WithParamInterface<StoredText>
+                      public ::testing::WithParamInterface<StoredNaNText>
 {
 };
 } // namespace
@@ -177,9 +134,7 @@ TEST_P (StoredNaNClap, RestoresTheDefaultsAndSavesNoNaN)
     expectFiniteOutput (none, true);
 }
 
-INSTANTIATE_TEST_SUITE_P (Texts, StoredNaNClap,
-                          ::testing::Values (StoredText{ "nan", false }, StoredText{ "NaN", false }, StoredText{ "nan", true },
-                                             StoredText{ "NaN", true }));
+INSTANTIATE_TEST_SUITE_P (Texts, StoredNaNClap, storedNaNTexts());
 
 // Non-finite value events, in process and in flush, change nothing: the parameters keep the
 // values they had.

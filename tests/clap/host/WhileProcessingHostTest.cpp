@@ -2,12 +2,13 @@
 // thread keeps processing (with parameter events), through the built .clap. The suite name
 // ends in "WhileProcessing": scripts/ci/tsan.sh runs these tests under ThreadSanitizer.
 #include "PluginInstance.h"
+#include "tests/support/RepeatingThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <thread>
+#include <functional>
 
 namespace clap_test
 {
@@ -17,76 +18,44 @@ namespace
     clicks, and in every block a few parameter events chosen by the block's number. Notes
     whether every output sample was finite.
 */
-class AudioLoop
+struct AudioLoop
 {
-public:
     using Events = std::function<void (EventList&, int block)>;
 
     AudioLoop (PluginInstance& instanceToRun, Events eventsForBlock)
         : instance (instanceToRun)
         , events (std::move (eventsForBlock))
-        , thread ([this]
-                  { run(); })
     {
     }
 
-    ~AudioLoop() { stop(); }
-
-    void stop()
+    void processBlock()
     {
-        stopping = true;
+        constexpr uint32_t blockSize = 512;
+        const auto start = static_cast<uint64_t> (thread.stepsRun()) * blockSize;
+        AudioBlock block (blockSize);
 
-        if (thread.joinable())
-            thread.join();
-    }
-
-    bool waitForBlocks (int count) const
-    {
-        const auto target = blocks.load() + count;
-
-        for (int attempt = 0; attempt < 2000 && blocks.load() < target; ++attempt)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-        return blocks.load() >= target;
-    }
-
-    std::atomic<int> blocks{ 0 };
-    std::atomic<bool> allFinite{ true };
-
-private:
-    static constexpr uint32_t blockSize = 512;
-
-    void run()
-    {
-        for (uint64_t sample = 0; !stopping; sample += blockSize)
+        for (uint32_t i = 0; i < blockSize; ++i)
         {
-            AudioBlock block (blockSize);
-
-            for (uint32_t i = 0; i < blockSize; ++i)
-            {
-                block.mainIn[0][i] = block.mainIn[1][i] = 0.5f * std::sin (0.03f * static_cast<float> (sample + i));
-                block.sidechain[0][i] = (sample + i) % 9600 == 0 ? 1.0f : 0.0f;
-            }
-
-            EventList changes;
-            events (changes, blocks.load());
-            OutputEvents out;
-            instance.process (block, changes, out);
-
-            for (const auto& channel : block.out)
-                for (const float value : channel)
-                    if (!std::isfinite (value))
-                        allFinite = false;
-
-            ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1)); // some of a real block's time
+            block.mainIn[0][i] = block.mainIn[1][i] = 0.5f * std::sin (0.03f * static_cast<float> (start + i));
+            block.sidechain[0][i] = (start + i) % 9600 == 0 ? 1.0f : 0.0f;
         }
+
+        EventList changes;
+        events (changes, thread.stepsRun());
+        OutputEvents out;
+        instance.process (block, changes, out);
+
+        for (const auto& channel : block.out)
+            for (const float value : channel)
+                if (!std::isfinite (value))
+                    allFinite = false;
     }
 
     PluginInstance& instance;
     Events events;
-    std::atomic<bool> stopping{ false };
-    std::thread thread;
+    std::atomic<bool> allFinite{ true };
+    RepeatingThread thread{ [this]
+                            { processBlock(); } }; // last: it starts at once
 };
 
 class WhileProcessing : public ::testing::Test
@@ -129,10 +98,10 @@ TEST_F (WhileProcessing, StateLoadsAndSavesLeaveTheOutputFinite)
             EXPECT_TRUE (std::isfinite (instance.value (info.id))) << info.name;
 
         host.runMainLoop (std::chrono::milliseconds (2));
-        ASSERT_TRUE (audio.waitForBlocks (2));
+        ASSERT_TRUE (audio.thread.waitForSteps (2));
     }
 
-    audio.stop();
+    audio.thread.stop();
     EXPECT_TRUE (audio.allFinite.load());
     EXPECT_EQ (host.offThreadCalls.load(), 0);
 }
@@ -146,7 +115,7 @@ TEST_F (WhileProcessing, ParameterEventsReachTheMainThreadAndTheSettledLatencyIs
                          events.paramValue (0, lookahead, block < 40 ? (block % 5) * 1.0 : 5.0);
                          events.paramValue (0, output, -(block % 24)); });
 
-    ASSERT_TRUE (audio.waitForBlocks (40));
+    ASSERT_TRUE (audio.thread.waitForSteps (40));
 
     for (int round = 0; round < 40; ++round)
     {
@@ -155,11 +124,11 @@ TEST_F (WhileProcessing, ParameterEventsReachTheMainThreadAndTheSettledLatencyIs
         host.runMainLoop (std::chrono::milliseconds (2));
     }
 
-    ASSERT_TRUE (audio.waitForBlocks (40)); // more than 0.3 s at the final 5 ms
+    ASSERT_TRUE (audio.thread.waitForSteps (40)); // more than 0.3 s at the final 5 ms
     EXPECT_TRUE (host.runMainLoopUntil ([&]
                                         { return instance.latency->get (instance.get()) == 240; },
                                         std::chrono::seconds (2)));
-    audio.stop();
+    audio.thread.stop();
     EXPECT_TRUE (audio.allFinite.load());
     EXPECT_EQ (host.offThreadCalls.load(), 0);
 }
