@@ -181,8 +181,8 @@ TEST (NonFiniteSettings, LeaveNoSmootherBehindOnceTheSettingsAreNumbersAgain)
             if (start == firstBad)
                 rig.params = broken;
 
-            rig.processBlock (signals.left.data() + start, signals.right.data() + start, blockSize,
-                              signals.sidechain.data() + start);
+            rig.processBlock (signals.left.data() + start, signals.right.data() + start,
+                              std::min (blockSize, length - start), signals.sidechain.data() + start);
             rig.params = finite;
         }
 
@@ -214,8 +214,8 @@ TEST (NonFiniteInput, StatesLeftWhileSwitchedOffAreAtRestWhenSwitchedOnAgain)
         for (int start = 0; start < length; start += blockSize)
         {
             setOn (rig.params, start <= firstBad || start >= backOn);
-            rig.processBlock (signals.left.data() + start, signals.right.data() + start, blockSize,
-                              signals.sidechain.data() + start);
+            rig.processBlock (signals.left.data() + start, signals.right.data() + start,
+                              std::min (blockSize, length - start), signals.sidechain.data() + start);
         }
 
         for (int i = backOn; i < length; ++i)

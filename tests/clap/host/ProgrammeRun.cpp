@@ -14,9 +14,10 @@ ProgrammeOutput runProgramme (PluginInstance& instance, const BadBlockProgramme&
 
     for (int start = 0; start < BadBlockProgramme::length; start += BadBlockProgramme::blockSize)
     {
-        AudioBlock block (blockSize);
-        const auto copy = [start] (const std::vector<float>& signal, std::vector<float>& to)
-        { std::copy_n (signal.begin() + start, BadBlockProgramme::blockSize, to.begin()); };
+        const auto frames = static_cast<uint32_t> (std::min (BadBlockProgramme::blockSize, BadBlockProgramme::length - start));
+        AudioBlock block (frames);
+        const auto copy = [start, frames] (const std::vector<float>& signal, std::vector<float>& to)
+        { std::copy_n (signal.begin() + start, frames, to.begin()); };
         copy (programme.left, block.mainIn[0]);
         copy (programme.right, block.mainIn[1]);
         copy (programme.sidechain, block.sidechain[0]);
