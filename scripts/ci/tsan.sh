@@ -11,7 +11,7 @@
 # Every ThreadSanitizer report fails the run, except the one in scripts/ci/tsan-suppressions.txt.
 # Builds only the two plug-ins and the two host programs, with clang, in build-ci-tsan/ below
 # the repo root; exits non-zero on failure. On two cores without a warm ccache the build takes
-# about 9 minutes and the two programs about 1.5 minutes.
+# about 9 minutes and the two programs 1 to 2 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
