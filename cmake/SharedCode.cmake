@@ -48,3 +48,10 @@ function(quorp_link_shared_code target)
         $<TARGET_PROPERTY:QuorpSidechain,COMPILE_DEFINITIONS>)
     target_link_libraries(${target} PRIVATE QuorpSidechain)
 endfunction()
+
+# Under a sanitizer its runtime lives in the program that loads the plug-in, so the module
+# leaves the runtime's symbols undefined; JUCE links plug-in modules with --no-undefined, which
+# this later option overrides for the VST3 (the CLAP target leaves it out itself).
+if(QS_SANITIZER AND TARGET QuorpSidechain_VST3)
+    target_link_options(QuorpSidechain_VST3 PRIVATE -Wl,-z,undefs)
+endif()

@@ -147,22 +147,22 @@ struct MidiEvent
     }
 };
 
-bool toggle (const std::atomic<float>* raw) noexcept
+bool toggle (const RawParameter& raw) noexcept
 {
-    return raw->load() > 0.5f;
+    return raw.load() > 0.5f;
 }
-std::int32_t index (const std::atomic<float>* raw) noexcept
+std::int32_t index (const RawParameter& raw) noexcept
 {
-    return (std::int32_t) raw->load();
+    return (std::int32_t) raw.load();
 }
-float fraction (const std::atomic<float>* raw) noexcept
+float fraction (const RawParameter& raw) noexcept
 {
-    return raw->load() / 100.0f;
+    return raw.load() / 100.0f;
 }
 
-std::int32_t samplesFromMs (const std::atomic<float>* raw, double sampleRate) noexcept
+std::int32_t samplesFromMs (const RawParameter& raw, double sampleRate) noexcept
 {
-    return roundHalfAway ((double) raw->load() * 0.001 * sampleRate);
+    return roundHalfAway ((double) raw.load() * 0.001 * sampleRate);
 }
 
 /** Every field of the engine's parameter snapshot from the raw values, each read once. */
@@ -172,16 +172,16 @@ EngineParams snapshotParameters (const RawParameterValues& raw, double curveLeng
     p.bypass = toggle (raw.bypass);
     p.source = index (raw.source);
     p.detMode = index (raw.detMode);
-    p.scGain = raw.scGain->load();
+    p.scGain = raw.scGain.load();
     p.sens = fraction (raw.sens);
-    p.thresh = raw.thresh->load();
-    p.detHpf = raw.detHpf->load();
-    p.hold = raw.hold->load();
+    p.thresh = raw.thresh.load();
+    p.detHpf = raw.detHpf.load();
+    p.hold = raw.hold.load();
     p.curveLengthMs = curveLengthMs;
     p.rateQuarters = noteDivisionToQuarters (std::clamp (index (raw.rate), 0, 17));
     p.multiband = toggle (raw.multiband);
-    p.xLow = raw.xLow->load();
-    p.xHigh = raw.xHigh->load();
+    p.xLow = raw.xLow.load();
+    p.xHigh = raw.xHigh.load();
 
     for (size_t band = 0; band < 4; ++band)
     {
@@ -191,10 +191,10 @@ EngineParams snapshotParameters (const RawParameterValues& raw, double curveLeng
 
     p.lookaheadSamples = samplesFromMs (raw.lookahead, sampleRate);
     p.preDuckSamples = samplesFromMs (raw.preDuck, sampleRate);
-    p.smooth = raw.smooth->load();
+    p.smooth = raw.smooth.load();
     p.stereo = index (raw.stereo);
     p.mix = fraction (raw.mix);
-    p.outGain = raw.outGain->load();
+    p.outGain = raw.outGain.load();
     p.solo = index (raw.solo);
     p.listen = toggle (raw.listen);
     p.duckOn = toggle (raw.duckOn);
@@ -206,7 +206,7 @@ EngineParams snapshotParameters (const RawParameterValues& raw, double curveLeng
 
     p.ringEnv = fraction (raw.ringEnv);
     p.ringBias = fraction (raw.ringBias);
-    p.ringTone = raw.ringTone->load();
+    p.ringTone = raw.ringTone.load();
     return p;
 }
 } // namespace

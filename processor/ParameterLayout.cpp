@@ -1,4 +1,5 @@
 #include "processor/ChoiceLists.h"
+#include "processor/NaNRefusingParameters.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterText.h"
 #include "processor/QuorpSidechainProcessor.h"
@@ -19,12 +20,12 @@ juce::ParameterID makeId (const juce::String& id)
 void addFloatParameter (Layout& layout, const juce::String& id, const juce::String& name,
                         Range range, float defaultValue, const Attributes& attributes)
 {
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeId (id), name, range, defaultValue, attributes));
+    layout.add (std::make_unique<NaNRefusingFloatParameter> (makeId (id), name, range, defaultValue, attributes));
 }
 
 void addToggleParameter (Layout& layout, const juce::String& id, const juce::String& name, bool defaultOn)
 {
-    layout.add (std::make_unique<juce::AudioParameterChoice> (makeId (id), name,
+    layout.add (std::make_unique<NaNRefusingChoiceParameter> (makeId (id), name,
                                                               juce::StringArray { "OFF", "ON" },
                                                               defaultOn ? 1 : 0));
 }
@@ -32,7 +33,7 @@ void addToggleParameter (Layout& layout, const juce::String& id, const juce::Str
 void addChoiceParameter (Layout& layout, const juce::String& id, const juce::String& name,
                          const juce::StringArray& choices, int defaultIndex)
 {
-    layout.add (std::make_unique<juce::AudioParameterChoice> (makeId (id), name, choices, defaultIndex));
+    layout.add (std::make_unique<NaNRefusingChoiceParameter> (makeId (id), name, choices, defaultIndex));
 }
 
 Range linearRange (float start, float end, float interval)

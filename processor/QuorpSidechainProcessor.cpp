@@ -91,23 +91,23 @@ bool QuorpSidechainProcessor::isBusesLayoutSupported (const BusesLayout& layouts
 
 double QuorpSidechainProcessor::getCurveLengthMs (double bpm) const
 {
-    switch ((int) raw.lenMode->load())
+    switch ((int) raw.lenMode.load())
     {
         case 0: return 50.0;
         case 1: return 200.0;
         case 2: return 600.0;
-        case 3: return (double) raw.lenMs->load();
+        case 3: return (double) raw.lenMs.load();
         default: break;
     }
 
-    const auto quarters = noteDivisionToQuarters ((int) raw.lenSync->load());
+    const auto quarters = noteDivisionToQuarters ((int) raw.lenSync.load());
     return quarters * 60000.0 / std::max (bpm, 1.0);
 }
 
 int32_t QuorpSidechainProcessor::computeLatencySamples() const
 {
-    return msToSamples ((double) raw.lookahead->load(), sampleRate)
-         + msToSamples ((double) raw.preDuck->load(), sampleRate);
+    return msToSamples ((double) raw.lookahead.load(), sampleRate)
+         + msToSamples ((double) raw.preDuck.load(), sampleRate);
 }
 
 void QuorpSidechainProcessor::installDefaultCurves()

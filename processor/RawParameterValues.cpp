@@ -2,41 +2,55 @@
 
 #include "processor/ParameterIds.h"
 
-RawParameterValues::RawParameterValues (juce::AudioProcessorValueTreeState& state)
-    : bypass (state.getRawParameterValue ("bypass")),
-      source (state.getRawParameterValue ("source")),
-      detMode (state.getRawParameterValue ("detMode")),
-      scGain (state.getRawParameterValue ("scGain")),
-      sens (state.getRawParameterValue ("sens")),
-      thresh (state.getRawParameterValue ("thresh")),
-      detHpf (state.getRawParameterValue ("detHpf")),
-      hold (state.getRawParameterValue ("hold")),
-      lenMode (state.getRawParameterValue ("lenMode")),
-      lenMs (state.getRawParameterValue ("lenMs")),
-      lenSync (state.getRawParameterValue ("lenSync")),
-      rate (state.getRawParameterValue ("rate")),
-      multiband (state.getRawParameterValue ("multiband")),
-      xLow (state.getRawParameterValue ("xLow")),
-      xHigh (state.getRawParameterValue ("xHigh")),
-      lookahead (state.getRawParameterValue ("lookahead")),
-      preDuck (state.getRawParameterValue ("preDuck")),
-      smooth (state.getRawParameterValue ("smooth")),
-      stereo (state.getRawParameterValue ("stereo")),
-      mix (state.getRawParameterValue ("mix")),
-      outGain (state.getRawParameterValue ("outGain")),
-      solo (state.getRawParameterValue ("solo")),
-      listen (state.getRawParameterValue ("listen")),
-      duckOn (state.getRawParameterValue ("duckOn")),
-      ringOn (state.getRawParameterValue ("ringOn")),
-      ringCarrier (state.getRawParameterValue ("ringCarrier")),
-      ringEnv (state.getRawParameterValue ("ringEnv")),
-      ringBias (state.getRawParameterValue ("ringBias")),
-      ringTone (state.getRawParameterValue ("ringTone"))
+RawParameter::RawParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id)
+    : value (state.getRawParameterValue (id))
 {
-    for (int band = 0; band < ParameterIds::numBands; ++band)
-    {
-        depth[(size_t) band] = state.getRawParameterValue (ParameterIds::depth (band));
-        morph[(size_t) band] = state.getRawParameterValue (ParameterIds::morph (band));
-        ringDepth[(size_t) band] = state.getRawParameterValue (ParameterIds::ringDepth (band));
-    }
+    const auto* parameter = state.getParameter (id);
+    defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+}
+
+namespace
+{
+std::array<RawParameter, 4> perBand (juce::AudioProcessorValueTreeState& state, juce::String (*idOfBand) (int))
+{
+    static_assert (ParameterIds::numBands == 4);
+    return { RawParameter (state, idOfBand (0)), RawParameter (state, idOfBand (1)), RawParameter (state, idOfBand (2)),
+             RawParameter (state, idOfBand (3)) };
+}
+} // namespace
+
+RawParameterValues::RawParameterValues (juce::AudioProcessorValueTreeState& state)
+    : bypass (state, "bypass")
+    , source (state, "source")
+    , detMode (state, "detMode")
+    , scGain (state, "scGain")
+    , sens (state, "sens")
+    , thresh (state, "thresh")
+    , detHpf (state, "detHpf")
+    , hold (state, "hold")
+    , lenMode (state, "lenMode")
+    , lenMs (state, "lenMs")
+    , lenSync (state, "lenSync")
+    , rate (state, "rate")
+    , multiband (state, "multiband")
+    , xLow (state, "xLow")
+    , xHigh (state, "xHigh")
+    , lookahead (state, "lookahead")
+    , preDuck (state, "preDuck")
+    , smooth (state, "smooth")
+    , stereo (state, "stereo")
+    , mix (state, "mix")
+    , outGain (state, "outGain")
+    , solo (state, "solo")
+    , listen (state, "listen")
+    , duckOn (state, "duckOn")
+    , ringOn (state, "ringOn")
+    , ringCarrier (state, "ringCarrier")
+    , ringEnv (state, "ringEnv")
+    , ringBias (state, "ringBias")
+    , ringTone (state, "ringTone")
+    , depth (perBand (state, ParameterIds::depth))
+    , morph (perBand (state, ParameterIds::morph))
+    , ringDepth (perBand (state, ParameterIds::ringDepth))
+{
 }

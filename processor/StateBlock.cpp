@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -71,6 +72,29 @@ bool holdsMalformedText (const void* data, int sizeInBytes)
            && !juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (bytes + headerSize), textLength);
 }
 
+// A stored parameter value that is not a number ("nan", "NaN") would be refused by its
+// parameter, which takes its default instead; the tree is given the default too, so that the
+// next saved state holds it rather than passing the "nan" on. The parameter tree finds each
+// parameter's node as the first child holding its ID and reads the value as a float; so does
+// this. Infinities are left to the parameters, which clamp them to their range.
+void replaceStoredNaNsWithDefaults (juce::ValueTree& tree, const juce::AudioProcessor& processor)
+{
+    static const juce::Identifier idKey{ "id" }, valueKey{ "value" };
+
+    for (const auto* parameter : processor.getParameters())
+    {
+        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr)
+            continue;
+
+        auto node = tree.getChildWithProperty (idKey, ranged->paramID);
+
+        if (node.hasProperty (valueKey) && std::isnan ((float) node.getProperty (valueKey)))
+            node.setProperty (valueKey, ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+    }
+}
+
 // A restored block may hold a key twice (JUCE keeps both); the XML writer lets the later copy
 // win, so a stale duplicate would be saved instead of the current curve.
 void setSingleProperty (juce::ValueTree& node, const juce::Identifier& key, const juce::var& value)
@@ -124,6 +148,7 @@ void QuorpSidechainProcessor::setStateInformation (const void* data, int sizeInB
                     curves[i][(size_t) s] = std::move (*curve);
     }
 
+    replaceStoredNaNsWithDefaults (tree, *this);
     apvts.replaceState (tree);
     rebuildCurveTables();
 

@@ -2,6 +2,8 @@
 
 #include "processor/engine/Biquad.h"
 
+#include <cmath>
+
 /** A fourth-order Linkwitz-Riley split: two Butterworth low-pass sections in series and two
     Butterworth high-pass sections in series at one cutoff. Each section computes in double
     from a float input and hands its output on rounded to float; that rounding is part of the
@@ -19,6 +21,15 @@ struct Lr4Crossover
     bool setCutoff (double cutoffHz, double sampleRate) noexcept;
 
     void resetState() noexcept;
+
+    /** One test for all eight states: their sum is finite exactly when each is, since states
+        driven by float input stay far below the double range.
+    */
+    bool hasFiniteState() const noexcept
+    {
+        return std::isfinite (lowPass1.s1 + lowPass1.s2 + lowPass2.s1 + lowPass2.s2 + highPass1.s1 + highPass1.s2
+                              + highPass2.s1 + highPass2.s2);
+    }
 
     float lowPass (float u) noexcept
     {

@@ -117,3 +117,35 @@ void SidechainEngine::updateParameters (const EngineParams& params) noexcept
         cachedSmooth = params.smooth;
     }
 }
+
+/** A non-finite main input sample, or a finite one so large that a filter overflows, would
+    leave a filter or tone state non-finite for good, and every later output with it; a
+    non-finite setting would do the same to a smoother. So each block starts by putting any
+    such state that this block is about to use back to rest (a state not in use is looked at
+    in the first block that uses it again). The bad samples themselves still pass through the
+    delay line once, so the output is finite again one delay plus one block after the last of
+    them. With finite states nothing changes.
+*/
+void SidechainEngine::restartNonFiniteStates (const EngineParams& params) noexcept
+{
+    if (params.multiband)
+        for (auto* crossovers : { lowSplit, lowCompensation, highSplit })
+            for (int channel = 0; channel < 2; ++channel)
+                if (!crossovers[channel].hasFiniteState())
+                    crossovers[channel].resetState();
+
+    if (params.ringOn && params.ringToneFilters())
+        for (auto& band : toneStates)
+            for (auto& state : band)
+                if (!std::isfinite (state))
+                    state = 0.0f;
+
+    for (int band = 0; band < 4; ++band)
+    {
+        if (!std::isfinite (bandGainSmoothers[band].value))
+            bandGainSmoothers[band].value = 1.0f;
+
+        if (!std::isfinite (ringAmountSmoothers[band].value))
+            ringAmountSmoothers[band].value = 0.0f;
+    }
+}

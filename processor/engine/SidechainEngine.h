@@ -143,6 +143,7 @@ private:
     struct RingCarrier;
 
     void updateParameters (const EngineParams& params) noexcept;
+    void restartNonFiniteStates (const EngineParams& params) noexcept;
 
     // Block start.
     Block makeBlock (const EngineParams& params, const TransportInfo& transport,

@@ -14,6 +14,7 @@ void SidechainEngine::process (float* const* channels, int numChannels,
         return;
 
     updateParameters (params);
+    restartNonFiniteStates (params);
     auto block = makeBlock (params, transport, numSidechainChannels, noteOnOffsets, numNoteOnOffsets, notesHeld);
     block.numChannels = numChannels;
 

@@ -1,48 +1,13 @@
 // Saving, restoring and sending curves through the built VST3, as a host does.
 #include "HostedPlugin.h"
+#include "HostedState.h"
 
 #include <cmath>
 #include <random>
 
 namespace
 {
-// JUCE's host wraps the plug-in's component state, base64-encoded, in its own XML block.
-juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock hostBlock;
-    plugin.getStateInformation (hostBlock);
-
-    juce::MemoryBlock component;
-    if (auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostBlock.getData(), (int) hostBlock.getSize()))
-        if (auto* node = hostXml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (node->getAllSubText());
-
-    return component;
-}
-
-void setComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& component)
-{
-    juce::XmlElement hostXml ("VST3PluginState");
-    hostXml.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-
-    juce::MemoryBlock hostBlock;
-    juce::AudioProcessor::copyXmlToBinary (hostXml, hostBlock);
-    plugin.setStateInformation (hostBlock.getData(), (int) hostBlock.getSize());
-}
-
-/** The product's own state document inside the component state. */
-std::unique_ptr<juce::XmlElement> productState (juce::AudioPluginInstance& plugin)
-{
-    const auto component = componentState (plugin);
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-}
-
-juce::MemoryBlock productBlock (const juce::XmlElement& xml)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (xml, block);
-    return block;
-}
+using namespace HostedState;
 
 juce::String curveText (juce::AudioPluginInstance& plugin, const char* key)
 {
