@@ -243,7 +243,10 @@ void VhsScreen::drawHitMarks (juce::Graphics& g, const LaneView& view, float top
         if (! scope().hitMarks[wrapColumn (c)].load (std::memory_order_relaxed))
             continue;
 
-        const int x = juce::roundToInt (((float) c - view.startColumn) * view.width / (float) numColumns);
+        // The last columns of the view round to the pixel just past the picture; they are
+        // drawn on its last pixel instead of being lost.
+        const int x = juce::jmin (juce::roundToInt (((float) c - view.startColumn) * view.width / (float) numColumns),
+                                  (int) view.width - 1);
 
         for (float y = top; y < bottom; y += 6.0f)
             g.drawVerticalLine (x, y, y + 3.0f);
