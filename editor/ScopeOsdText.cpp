@@ -65,9 +65,9 @@ juce::String clockText (const ScopeData& scope)
     const int denominator = scope.timeSigDenominator.load();
     const double beatLength = 4.0 / (denominator < 2 ? 1 : denominator);
 
-    const int bar = toDisplayInt (std::floor (barStart / juce::jmax (scope.barLengthQuarters.load(), 0.25) + 0.000001)) + 1;
-    const int beat = toDisplayInt (std::floor (inBar / beatLength)) + 1;
-    const int sixteenth = toDisplayInt (std::floor (std::fmod (inBar, beatLength) * 4.0)) + 1;
+    const int bar = toDisplayInt (std::floor (barStart / juce::jmax (scope.barLengthQuarters.load(), 0.25) + 0.000001) + 1.0);
+    const int beat = toDisplayInt (std::floor (inBar / beatLength) + 1.0);
+    const int sixteenth = toDisplayInt (std::floor (std::fmod (inBar, beatLength) * 4.0) + 1.0);
     const int seconds = juce::jmax (toDisplayInt (position * 60.0 / juce::jmax (scope.bpm.load(), 1.0)), 0);
 
     return juce::String::formatted ("%d.%d.%d   SP  %d:%02d:%02d", bar, beat, sixteenth,
