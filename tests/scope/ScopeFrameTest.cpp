@@ -139,12 +139,11 @@ TEST_P (ScopeFrame, HitMarksAndThePlayLineStandInTheirColumns)
 {
     // Below the gain line's glow at gain 1, above the ring area's outline at the bottom.
     const float top = geometry.yOfFraction (lanes.bandTop) + 5.0f, bottom = geometry.yOfFraction (lanes.bandBottom) - 3.0f;
-    const auto markPixel = [] (juce::Colour c) { return whiteness (c) > 80; };
 
     for (auto column : hitColumns)
     {
         const float expected = geometry.xOfColumn (column);
-        const auto [x, count] = busiestColumn (frame, scale, expected - 8.0f, expected + 8.0f, top, bottom, markPixel);
+        const auto [x, count] = busiestColumn (frame, scale, expected - 8.0f, expected + 8.0f, top, bottom, isHitMarkPixel);
         EXPECT_NEAR (x, expected, 1.5f) << "hit in column " << column;
         EXPECT_GT (count, (bottom - top) * scale * 0.3f) << "hit in column " << column;
         EXPECT_LT (count, (bottom - top) * scale * 0.7f) << "a dashed line, half on and half off";
@@ -152,7 +151,7 @@ TEST_P (ScopeFrame, HitMarksAndThePlayLineStandInTheirColumns)
 
     // Only the lanes' centre lines cross a column without a hit.
     const float quiet = geometry.xOfColumn (2700);
-    EXPECT_LT (busiestColumn (frame, scale, quiet - 8.0f, quiet + 8.0f, top, bottom, markPixel).second, (bottom - top) * scale * 0.05f);
+    EXPECT_LT (busiestColumn (frame, scale, quiet - 8.0f, quiet + 8.0f, top, bottom, isHitMarkPixel).second, (bottom - top) * scale * 0.05f);
 
     const float play = geometry.xOfColumn (playColumn);
     const auto [x, count] = busiestColumn (frame, scale, play - 8.0f, play + 8.0f, 40.0f, 140.0f,

@@ -62,6 +62,13 @@ inline int whiteness (juce::Colour colour)
     return juce::jmin (colour.getRed(), colour.getGreen(), colour.getBlue());
 }
 
+/** A pixel of a hit mark: white at 0.55 over the dark lanes, nearly grey, which the coloured
+    lanes and lines are not. */
+inline bool isHitMarkPixel (juce::Colour colour)
+{
+    return whiteness (colour) > 80 && colour.getBlue() - colour.getRed() < 40;
+}
+
 /** Per picture column from xFrom to xTo (component pixels), how many pixels of the rows yFrom
     to yTo pass a test; returns the column (in component pixels) where most do, and that count. */
 inline std::pair<float, int> busiestColumn (const juce::Image& picture, float scale, float xFrom, float xTo, float yFrom,
