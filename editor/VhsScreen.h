@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/RowPairBlowUp.h"
 #include "processor/RawParameterValues.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -82,10 +83,12 @@ private:
     void drawScreenFrame (juce::Graphics& g, float width, float height);
     void updateLanePicture (int lw, int lh);
     void sprinkleNoise (juce::Graphics& lanes, int lw, int lh);
-    void drawRowPairs (juce::Graphics& g, juce::Rectangle<float> inner, int lw, int lh);
+    void drawBlownUpPicture (juce::Graphics& g, juce::Rectangle<float> inner, int lw, int lh);
+    static void fillWithScreenColour (juce::Image::BitmapData& picture, const LineTone* tones);
+    void drawRowPairs (juce::Image::BitmapData& picture, juce::Rectangle<float> inner, juce::Point<int> origin, float scale,
+                       int lw, int lh, const LineTone* tones);
     void drawGlitchSparkles (juce::Graphics& g, juce::Rectangle<float> inner);
-    void drawRollingBand (juce::Graphics& g, juce::Rectangle<float> inner);
-    void drawScanLineOverlay (juce::Graphics& g, juce::Rectangle<float> inner);
+    void updateScanLineOverlay (juce::Rectangle<float> inner, float scale);
 
     // The lane picture, in VhsScreenLanes.cpp.
     struct LaneView
@@ -95,12 +98,26 @@ private:
         bool shifted;
     };
 
-    void renderLanes (juce::Graphics& g, int lw, int lh);
+    // Everything but the lanes' columns that the lane picture shows; a change redraws it all.
+    struct LaneSettings
+    {
+        int width, height, skin, sixteenths, denominator;
+        float startColumn, sidechainScale;
+        bool splitView, ppqValid, duckOn, ringOn;
+
+        bool operator== (const LaneSettings&) const = default;
+    };
+
+    void renderLanes (int lw, int lh);
+    void updateCleanLanes (const LaneView& view, std::int32_t lastColumn, bool ppqValid);
+    void renderLaneRange (const LaneView& view, bool ppqValid, int from, int to, bool clipped);
+    void keepColumn (int x, bool save);
+    void drawLaneLayers (juce::Graphics& g, const LaneView& view, bool ppqValid, int from, int to);
     void drawBeatGrid (juce::Graphics& g, const LaneView& view, bool ppqValid) const;
-    void resampleLanes (const LaneView& view);
+    void resampleLanes (const LaneView& view, int from, int to);
     void updateSidechainScale();
-    void drawLevelLanes (juce::Graphics& g, const LaneView& view) const;
-    void drawGainAndRing (juce::Graphics& g, const LaneView& view, float top, float bottom) const;
+    void drawLevelLanes (juce::Graphics& g, const LaneView& view, int from, int to) const;
+    void drawGainAndRing (juce::Graphics& g, const LaneView& view, float top, float bottom, int from, int to) const;
     void drawHitMarks (juce::Graphics& g, const LaneView& view, float top, float bottom) const;
     void drawPlayLine (juce::Graphics& g, const LaneView& view, std::int32_t lastColumn) const;
     static void paintLaneShape (juce::Graphics& g, juce::Colour colour, const juce::Path& path, float fillAlpha);
@@ -127,6 +144,21 @@ private:
     double shiftAtPress = 0.0;
     bool dragged = false;
     std::vector<float> outputPixels, sidechainPixels, gainPixels, ringPixels;
+
+    // The lane picture without the play line and the noise, kept between paints: only the
+    // columns written since the last paint are drawn again, unless its settings changed.
+    juce::Image cleanLanes;
+    LaneSettings cleanLaneSettings {};
+    std::int32_t cleanLastColumn = -1;
+    juce::uint32 cleanLanesTime = 0;
+    std::vector<juce::uint8> keptColumn;
+
+    // The lane picture blown up to the inner area's physical pixels with the layers over it,
+    // re-made when that size changes, and the scratch of its making.
+    juce::Image blownUpImage;
+    RowPairBlowUp rowPairBlowUp;
+    std::vector<juce::Rectangle<float>> rowPairAreas;
+    std::vector<LineTone> toneByLine;
 
     // The parameters' raw values, taken once; read afresh at every paint.
     const RawParameterValues rawValues;

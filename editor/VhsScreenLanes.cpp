@@ -1,32 +1,47 @@
 // The lane picture: one bar of the scope data at half the screen's resolution, starting at the
 // view's start column and wrapping past the bar end when the bar is shifted.
+//
+// While the host plays, only a few columns change between two paints, so the picture is kept
+// (without the play line and the noise, which change every time) and only the pixels those
+// columns touch are drawn again, with every path drawn through enough of the neighbouring
+// pixels that, inside the redrawn pixels, it comes out exactly as drawn whole.
 #include "editor/VhsScreen.h"
 
+#include "editor/BarTiming.h"
+#include "editor/DirtyColumns.h"
 #include "processor/QuorpSidechainProcessor.h"
 #include "ui/Palette.h"
+#include "ui/Skin.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr int numColumns = ScopeData::numColumns;
 
+// How far a changed pixel value reaches: its two segments, the widest stroke's mitred joints
+// (three times its thickness of 4), the output's fringes 2 px to either side and the
+// anti-aliasing. Paths are drawn as far again beyond the redrawn pixels, so that their ends lie
+// outside them.
+constexpr int reach = 1 + 12 + 2 + 2;
+
 int wrapColumn (int column)
 {
     return ((column % numColumns) + numColumns) % numColumns;
 }
 
-// A closed shape around the centre line yc, v[p] x halfHeight above and below it per pixel.
-juce::Path makeLaneShape (const std::vector<float>& values, float scale, float yc, float halfHeight)
+// A closed shape around the centre line yc, v[p] x halfHeight above and below it per pixel,
+// over the pixels from to to.
+juce::Path makeLaneShape (const std::vector<float>& values, float scale, float yc, float halfHeight, int from, int to)
 {
     juce::Path shape;
-    const int count = (int) values.size();
-    shape.startNewSubPath (0.0f, yc);
+    shape.startNewSubPath ((float) from, yc);
 
-    for (int p = 0; p < count; ++p)
+    for (int p = from; p <= to; ++p)
         shape.lineTo ((float) p, yc - juce::jmin (values[(size_t) p] * scale, 1.0f) * halfHeight);
 
-    for (int p = count - 1; p >= 0; --p)
+    for (int p = to; p >= from; --p)
         shape.lineTo ((float) p, yc + juce::jmin (values[(size_t) p] * scale, 1.0f) * halfHeight);
 
     shape.closeSubPath();
@@ -44,28 +59,124 @@ bool isOn (const std::atomic<float>* rawValue)
 }
 } // namespace
 
-void VhsScreen::renderLanes (juce::Graphics& g, int lw, int lh)
+void VhsScreen::renderLanes (int lw, int lh)
 {
     const float startColumn = viewStartColumn();
     const LaneView view { (float) lw, (float) lh, startColumn, startColumn != 0.0f };
-
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff070a1e), 0.0f, 0.0f, juce::Colour (0xff111a48), 0.0f,
-                                             view.height, false));
-    g.fillRect (0, 0, lw, lh);
-
     const auto lastColumn = scope().lastColumn.load();
     const bool ppqValid = scope().ppqValid.load();
 
-    drawBeatGrid (g, view, ppqValid);
-    resampleLanes (view);
     updateSidechainScale();
-    drawLevelLanes (g, view);
+    updateCleanLanes (view, lastColumn, ppqValid);
+
+    {
+        const juce::Image::BitmapData clean (cleanLanes, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData lanes (laneImage, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < lanes.height; ++y)
+            std::copy_n (clean.getLinePointer (y), (size_t) (lanes.width * lanes.pixelStride), lanes.getLinePointer (y));
+    }
+
+    juce::Graphics g (laneImage);
+    drawPlayLine (g, view, lastColumn);
+}
+
+void VhsScreen::updateCleanLanes (const LaneView& view, std::int32_t lastColumn, bool ppqValid)
+{
+    const LaneSettings settings { (int) view.width,
+                                  (int) view.height,
+                                  lu::getSkin(),
+                                  juce::roundToInt (scope().barLengthQuarters.load() * 4.0),
+                                  scope().timeSigDenominator.load(),
+                                  view.startColumn,
+                                  sidechainScale,
+                                  splitView,
+                                  ppqValid,
+                                  isOn (rawValues.duckOn),
+                                  isOn (rawValues.ringOn) };
+
+    // Columns written more than about half a bar ago could have been written over again since,
+    // which the last column no longer tells.
+    const auto now = juce::Time::getMillisecondCounter();
+    const bool stale = (double) (now - cleanLanesTime) > barTiming().barMs() / 2.0;
+    const int lastPixel = (int) view.width - 1;
+
+    if (settings != cleanLaneSettings || cleanLastColumn < 0 || stale)
+    {
+        renderLaneRange (view, ppqValid, 0, lastPixel, false);
+    }
+    else
+    {
+        std::array<DirtyColumns::PixelRange, 2> ranges {};
+        const int count = DirtyColumns::pixelRanges (cleanLastColumn, lastColumn, view.startColumn, (int) view.width, ranges);
+
+        for (int i = 0; i < count; ++i)
+        {
+            resampleLanes (view, ranges[(size_t) i].first, ranges[(size_t) i].last);
+            renderLaneRange (view, ppqValid, juce::jmax (ranges[(size_t) i].first - reach, 0),
+                             juce::jmin (ranges[(size_t) i].last + reach, lastPixel), true);
+        }
+    }
+
+    cleanLaneSettings = settings;
+    cleanLastColumn = lastColumn;
+    cleanLanesTime = now;
+}
+
+// Draws the pixels from to to (all of them when not clipped, after resampling every pixel).
+//
+// The renderer puts whatever of a path lies right of the clip into the clip's last column, a
+// level or so too much; so the clip reaches one column further, which is put back afterwards.
+void VhsScreen::renderLaneRange (const LaneView& view, bool ppqValid, int from, int to, bool clipped)
+{
+    const int spare = to + 1 < (int) view.width ? to + 1 : -1;
+
+    if (clipped && spare >= 0)
+        keepColumn (spare, true);
+
+    {
+        juce::Graphics g (cleanLanes);
+
+        if (clipped)
+            g.reduceClipRegion (from, 0, (spare >= 0 ? spare : to) - from + 1, (int) view.height);
+        else
+            resampleLanes (view, 0, (int) view.width - 1);
+
+        drawLaneLayers (g, view, ppqValid, from, to);
+    }
+
+    if (clipped && spare >= 0)
+        keepColumn (spare, false);
+}
+
+void VhsScreen::keepColumn (int x, bool save)
+{
+    juce::Image::BitmapData pixels (cleanLanes, x, 0, 1, cleanLanes.getHeight(), juce::Image::BitmapData::readWrite);
+    keptColumn.resize ((size_t) (3 * pixels.height));
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        if (save)
+            std::copy_n (pixels.getLinePointer (y), 3, keptColumn.data() + 3 * y);
+        else
+            std::copy_n (keptColumn.data() + 3 * y, 3, pixels.getLinePointer (y));
+    }
+}
+
+void VhsScreen::drawLaneLayers (juce::Graphics& g, const LaneView& view, bool ppqValid, int from, int to)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff070a1e), 0.0f, 0.0f, juce::Colour (0xff111a48), 0.0f,
+                                             view.height, false));
+    g.fillRect (0, 0, (int) view.width, (int) view.height);
+    drawBeatGrid (g, view, ppqValid);
+
+    const int pathFrom = juce::jmax (from - reach, 0), pathTo = juce::jmin (to + reach, (int) view.width - 1);
+    drawLevelLanes (g, view, pathFrom, pathTo);
 
     const float top = (splitView ? 0.53f : 0.14f) * view.height;
     const float bottom = 0.92f * view.height;
-    drawGainAndRing (g, view, top, bottom);
+    drawGainAndRing (g, view, top, bottom, pathFrom, pathTo);
     drawHitMarks (g, view, top, bottom);
-    drawPlayLine (g, view, lastColumn);
 }
 
 // Sixteenths of the bar while the host plays (beat lines stronger), eight equal parts while it
@@ -104,7 +215,7 @@ void VhsScreen::drawBeatGrid (juce::Graphics& g, const LaneView& view, bool ppqV
 // Per pixel the peak of the columns it covers (the deepest for the gain), so that a picture
 // narrower than the bar never loses a single loud column. A value that is not a number is
 // passed over.
-void VhsScreen::resampleLanes (const LaneView& view)
+void VhsScreen::resampleLanes (const LaneView& view, int from, int to)
 {
     const auto lw = (size_t) view.width;
 
@@ -115,7 +226,7 @@ void VhsScreen::resampleLanes (const LaneView& view)
     const auto relaxed = std::memory_order_relaxed;
     const auto& data = scope();
 
-    for (size_t p = 0; p < lw; ++p)
+    for (int p = from; p <= to; ++p)
     {
         const double a = view.startColumn + (double) p * numColumns / view.width;
         const double b = view.startColumn + (double) (p + 1) * numColumns / view.width;
@@ -146,10 +257,10 @@ void VhsScreen::resampleLanes (const LaneView& view)
                 ring = r;
         }
 
-        outputPixels[p] = out;
-        sidechainPixels[p] = sidechain;
-        gainPixels[p] = gain;
-        ringPixels[p] = ring;
+        outputPixels[(size_t) p] = out;
+        sidechainPixels[(size_t) p] = sidechain;
+        gainPixels[(size_t) p] = gain;
+        ringPixels[(size_t) p] = ring;
     }
 }
 
@@ -166,7 +277,7 @@ void VhsScreen::updateSidechainScale()
     sidechainScale = loudest > 0.0001f ? juce::jlimit (1.0f, 8.0f, 0.95f / loudest) : 1.0f;
 }
 
-void VhsScreen::drawLevelLanes (juce::Graphics& g, const LaneView& view) const
+void VhsScreen::drawLevelLanes (juce::Graphics& g, const LaneView& view, int from, int to) const
 {
     const float h = view.height;
 
@@ -174,32 +285,31 @@ void VhsScreen::drawLevelLanes (juce::Graphics& g, const LaneView& view) const
     {
         g.setColour (juce::Colour (0xff6a7ad0).withAlpha (0.35f));
         g.drawHorizontalLine (juce::roundToInt (0.51f * h), 0.0f, view.width);
-        paintLaneShape (g, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.3f * h, 0.19f * h), 0.65f);
-        paintOutputShape (g, makeLaneShape (outputPixels, 1.0f, 0.72f * h, 0.19f * h));
+        paintLaneShape (g, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.3f * h, 0.19f * h, from, to), 0.65f);
+        paintOutputShape (g, makeLaneShape (outputPixels, 1.0f, 0.72f * h, 0.19f * h, from, to));
     }
     else
     {
-        paintOutputShape (g, makeLaneShape (outputPixels, 1.0f, 0.56f * h, 0.36f * h));
-        paintLaneShape (g, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.56f * h, 0.36f * h), 0.45f);
+        paintOutputShape (g, makeLaneShape (outputPixels, 1.0f, 0.56f * h, 0.36f * h, from, to));
+        paintLaneShape (g, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.56f * h, 0.36f * h, from, to), 0.45f);
     }
 }
 
 // Gain 1 lies on top of the band and full ducking on its bottom; the ring amount fills up
 // from the bottom to 80 % of the band.
-void VhsScreen::drawGainAndRing (juce::Graphics& g, const LaneView& view, float top, float bottom) const
+void VhsScreen::drawGainAndRing (juce::Graphics& g, const LaneView& view, float top, float bottom, int from, int to) const
 {
     const float range = bottom - top;
-    const int lw = (int) view.width;
 
     if (isOn (rawValues.duckOn))
     {
         juce::Path gainLine;
 
-        for (int p = 0; p < lw; ++p)
+        for (int p = from; p <= to; ++p)
         {
             const juce::Point<float> point ((float) p, bottom - juce::jlimit (0.0f, 1.0f, gainPixels[(size_t) p]) * range);
 
-            if (p == 0)
+            if (p == from)
                 gainLine.startNewSubPath (point);
             else
                 gainLine.lineTo (point);
@@ -214,12 +324,13 @@ void VhsScreen::drawGainAndRing (juce::Graphics& g, const LaneView& view, float 
     if (isOn (rawValues.ringOn))
     {
         juce::Path ringArea;
-        ringArea.startNewSubPath (0.0f, bottom);
+        ringArea.startNewSubPath ((float) from, bottom);
 
-        for (int p = 0; p < lw; ++p)
+        for (int p = from; p <= to; ++p)
             ringArea.lineTo ((float) p, bottom - 0.8f * juce::jlimit (0.0f, 1.0f, ringPixels[(size_t) p]) * range);
 
-        ringArea.lineTo (view.width, bottom);
+        // The whole area closes at the picture's right edge.
+        ringArea.lineTo (to == (int) view.width - 1 ? view.width : (float) to, bottom);
         ringArea.closeSubPath();
 
         g.setColour (lu::Palette::time.withAlpha (0.2f));
