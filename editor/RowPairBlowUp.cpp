@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -82,8 +83,7 @@ void RowPairBlowUp::drawRows (const juce::Image::BitmapData& source, int firstRo
         return;
 
     sampleColumns (source.width, firstColumn, endColumn, destination);
-    stretchRow (source, firstRow, upperLine);
-    stretchRow (source, firstRow + numRows - 1, lowerLine);
+    stretchRows (source, firstRow, firstRow + numRows - 1);
 
     const double rowsPerLine = (double) numRows / destination.getHeight();
     const int count = endColumn - firstColumn;
@@ -116,7 +116,8 @@ void RowPairBlowUp::drawRows (const juce::Image::BitmapData& source, int firstRo
     }
 }
 
-// The sample positions step evenly across the destination.
+// The sample positions step evenly across the destination, so they are counted up in 1/65536
+// of a source pixel.
 void RowPairBlowUp::sampleColumns (int sourceWidth, int firstColumn, int endColumn, juce::Rectangle<float> destination)
 {
     const double step = (double) sourceWidth / destination.getWidth();
@@ -125,35 +126,51 @@ void RowPairBlowUp::sampleColumns (int sourceWidth, int firstColumn, int endColu
     sampleOffsets.resize (count);
     sampleWeights.resize (count);
 
-    for (size_t i = 0; i < count; ++i)
+    const auto fixedStep = (std::int64_t) std::llround (step * 65536.0);
+    auto position = (std::int64_t) std::floor (start * 65536.0);
+    const std::int64_t lastPixel = sourceWidth - 1;
+
+    for (size_t i = 0; i < count; ++i, position += fixedStep)
     {
-        const auto [index, weight] = samplePosition (start + step * (double) i, sourceWidth);
-        sampleOffsets[i] = 3 * index;
-        sampleWeights[i] = weight;
+        const auto pixel = position >> 16; // rounds toward minus infinity
+        const bool inside = pixel >= 0 && pixel < lastPixel;
+        sampleOffsets[i] = 3 * (int) (inside ? pixel : (pixel < 0 ? 0 : lastPixel));
+        sampleWeights[i] = inside ? (int) ((position >> 8) & 255) : 0;
     }
 
     firstCoverage = coverage (firstColumn, destination.getX(), destination.getRight());
     lastCoverage = coverage (endColumn - 1, destination.getX(), destination.getRight());
 }
 
-void RowPairBlowUp::stretchRow (const juce::Image::BitmapData& source, int row, std::vector<juce::uint8>& stretched)
+// Both rows of the band at once, as they share every sample position.
+void RowPairBlowUp::stretchRows (const juce::Image::BitmapData& source, int upperRow, int lowerRow)
 {
     const int bytes = 3 * source.width;
-    paddedRow.resize ((size_t) (bytes + 3));
-    std::copy_n (source.getLinePointer (row), bytes, paddedRow.data());
-    std::copy_n (paddedRow.data() + bytes - 3, 3, paddedRow.data() + bytes);
+    paddedRows.resize ((size_t) (2 * (bytes + 3)));
+    auto* upper = paddedRows.data();
+    auto* lower = upper + bytes + 3;
 
-    const auto* in = paddedRow.data();
-    stretched.resize (3 * sampleOffsets.size());
-    auto* out = stretched.data();
-
-    for (size_t i = 0; i < sampleOffsets.size(); ++i)
+    for (auto [row, padded] : { std::pair { upperRow, upper }, std::pair { lowerRow, lower } })
     {
-        const auto* left = in + sampleOffsets[i];
-        const int weight = sampleWeights[i], keep = 256 - weight;
-        out[3 * i] = (juce::uint8) ((left[0] * keep + left[3] * weight + 128) >> 8);
-        out[3 * i + 1] = (juce::uint8) ((left[1] * keep + left[4] * weight + 128) >> 8);
-        out[3 * i + 2] = (juce::uint8) ((left[2] * keep + left[5] * weight + 128) >> 8);
+        std::copy_n (source.getLinePointer (row), bytes, padded);
+        std::copy_n (padded + bytes - 3, 3, padded + bytes);
+    }
+
+    const auto count = sampleOffsets.size();
+    upperLine.resize (3 * count);
+    lowerLine.resize (3 * count);
+    auto* __restrict upperOut = upperLine.data();
+    auto* __restrict lowerOut = lowerLine.data();
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int offset = sampleOffsets[i], weight = sampleWeights[i], keep = 256 - weight;
+
+        for (int c = 0; c < 3; ++c)
+        {
+            upperOut[3 * i + (size_t) c] = (juce::uint8) ((upper[offset + c] * keep + upper[offset + 3 + c] * weight + 128) >> 8);
+            lowerOut[3 * i + (size_t) c] = (juce::uint8) ((lower[offset + c] * keep + lower[offset + 3 + c] * weight + 128) >> 8);
+        }
     }
 }
 

@@ -31,7 +31,7 @@ public:
 
 private:
     void sampleColumns (int sourceWidth, int firstColumn, int endColumn, juce::Rectangle<float> destination);
-    void stretchRow (const juce::Image::BitmapData& source, int row, std::vector<juce::uint8>& stretched);
+    void stretchRows (const juce::Image::BitmapData& source, int upperRow, int lowerRow);
     void writeLine (juce::uint8* out, int lowerWeight, LineTone tone, int lineCoverage, int from, int to) const;
 
     // Per destination column: the byte offset of its left source pixel and the weight of the
@@ -39,6 +39,6 @@ private:
     std::vector<int> sampleOffsets, sampleWeights;
     int firstCoverage = 256, lastCoverage = 256;
 
-    // A source row with its last pixel repeated, and the band's two rows stretched sideways.
-    std::vector<juce::uint8> paddedRow, upperLine, lowerLine;
+    // The band's two source rows with their last pixel repeated, and stretched sideways.
+    std::vector<juce::uint8> paddedRows, upperLine, lowerLine;
 };

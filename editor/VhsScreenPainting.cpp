@@ -63,10 +63,18 @@ void VhsScreen::paint (juce::Graphics& g)
     g.drawRoundedRectangle (inner, innerCorner, 1.0f);
 }
 
+// The inner area is covered whole by the blown-up picture, which is opaque, except in its
+// rounded corners and along its edges, so the screen's fill leaves out the rest of it.
 void VhsScreen::drawScreenFrame (juce::Graphics& g, float width, float height)
 {
     g.setColour (lu::Palette::duck.withAlpha (0.1f));
     g.drawRoundedRectangle (1.0f, 1.0f, juce::jmax (width - 2.0f, 0.0f), juce::jmax (height - 2.0f, 0.0f), screenCorner, 4.0f);
+
+    const juce::Graphics::ScopedSaveState savedState (g);
+    const auto inner = getLocalBounds().reduced ((int) innerMargin);
+    const int corner = (int) innerCorner + 1;
+    g.excludeClipRegion (inner.reduced (corner, 1));
+    g.excludeClipRegion (inner.reduced (1, corner));
     g.setColour (lu::Palette::screen);
     g.fillRoundedRectangle (2.0f, 2.0f, juce::jmax (width - 4.0f, 0.0f), juce::jmax (height - 4.0f, 0.0f), screenCorner);
 }
