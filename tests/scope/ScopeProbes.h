@@ -27,6 +27,13 @@ struct ScopeGeometry
         return 8.0f + ((float) pixel + 0.5f) * innerWidth / (float) laneWidth;
     }
 
+    /** The centre of the picture pixel whose columns include a bar column. */
+    float xOfPixelHolding (double column) const
+    {
+        const int pixel = (int) std::floor (column * laneWidth / 4096.0);
+        return 8.0f + ((float) pixel + 0.5f) * innerWidth / (float) laneWidth;
+    }
+
     /** The screen row of a fraction of the lane picture's height. */
     float yOfFraction (float fraction) const { return 8.0f + fraction * innerHeight; }
 

@@ -72,15 +72,15 @@ TEST_P (RepeatedPaint, SteadyPaintsAllocateTheSameAndNoPicture)
     EXPECT_GT (counts[1].all, 0) << "the counter sees the paint";
 }
 
-// The counter does see the pictures: a new size re-makes the lane picture and the scan-line
-// overlay, once.
-TEST_P (RepeatedPaint, ANewSizeRemakesBothPicturesOnce)
+// The counter does see the pictures: a new size re-makes the lane pictures, the scan-line
+// overlay and the blown-up picture, once.
+TEST_P (RepeatedPaint, ANewSizeRemakesThePicturesOnce)
 {
     paintRepeatedly (2);
     rig.screen->setSize (designWidth + 60, designHeight + 10);
     const auto counts = paintRepeatedly (3);
 
-    EXPECT_GE (counts[0].pictures, 2);
+    EXPECT_GE (counts[0].pictures, 4);
     EXPECT_EQ (counts[1].pictures, 0);
     EXPECT_EQ (counts[2].pictures, 0);
 }
