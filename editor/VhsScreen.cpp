@@ -11,7 +11,6 @@ const juce::Identifier uiType { "UI" };
 const juce::Identifier splitViewKey { "scSplitView" };
 const juce::Identifier barShiftKey { "barShiftMs" };
 
-constexpr float innerMargin = 8.0f;
 constexpr int dragDeadZone = 4;
 constexpr float flashStart = 0.80517805f;
 constexpr float tickSeconds = 1.0f / 30.0f;

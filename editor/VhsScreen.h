@@ -65,6 +65,10 @@ public:
     void timerCallback() override;
 
 private:
+    // The inner area, where the lanes are, starts this far in from each edge.
+    static constexpr float innerMargin = 8.0f;
+    static constexpr float innerCorner = 12.0f;
+
     struct LegendEntry
     {
         juce::String name;

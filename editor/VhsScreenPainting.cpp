@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr float innerMargin = 8.0f;
-constexpr float innerCorner = 12.0f;
 constexpr float screenCorner = 16.0f;
 constexpr float glitchBandHalfHeight = 0.06f;
 constexpr int sparkleCount = 160;

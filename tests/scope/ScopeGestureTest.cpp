@@ -8,23 +8,16 @@ namespace
 constexpr int testWidth = 1016; // an inner width of 1000 px, so a tenth of it is a whole drag
 
 /** A scope in a window of its own, with the host's notifications counted. */
-class ScopeInWindow : public ::testing::Test
+class ScopeInWindow : public ScopeOnScreen
 {
 protected:
-    void SetUp() override
-    {
-        rig.screen->addToDesktop (0);
-        rig.screen->setVisible (true);
-    }
-
-    void TearDown() override { rig.screen->removeFromDesktop(); }
+    ScopeInWindow() : ScopeOnScreen (testWidth, 186) {}
 
     double shiftFraction() const { return rig.screen->getShiftMs() / rig.barMs(); }
     bool storedSplit() { return rig.ui().getProperty ("scSplitView"); }
     double storedShift() { return rig.ui().getProperty ("barShiftMs"); }
     juce::Point<float> atFraction (float f) { return { 8.0f + f * rig.innerWidth(), 90.0f }; }
 
-    ScopeRig rig { testWidth, 186 };
     HostNotifications notifications { *rig.processor };
     MouseDriver mouse { *rig.screen };
 };

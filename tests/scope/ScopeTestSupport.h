@@ -3,6 +3,7 @@
 #include "editor/VhsScreen.h"
 #include "processor/QuorpSidechainProcessor.h"
 #include "tests/support/ScopePatterns.h"
+#include "tests/ui/UiTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,6 +42,23 @@ struct ScopeRig
     std::unique_ptr<VhsScreen> screen;
 };
 
+/** A scope in a window of its own, so that it is showing and takes real mouse events. */
+class ScopeOnScreen : public ::testing::Test
+{
+protected:
+    explicit ScopeOnScreen (int width = designWidth, int height = designHeight) : rig (width, height) {}
+
+    void SetUp() override
+    {
+        rig.screen->addToDesktop (0);
+        rig.screen->setVisible (true);
+    }
+
+    void TearDown() override { rig.screen->removeFromDesktop(); }
+
+    ScopeRig rig;
+};
+
 /** The component painted at a display scale, as a window on a screen of that scale would. */
 inline juce::Image render (juce::Component& component, float scale)
 {
@@ -54,14 +72,8 @@ inline juce::Image render (juce::Component& component, float scale)
 
 inline void writePng (const juce::Image& picture, const juce::String& name)
 {
-    const juce::File dir (QS_SCOPE_PICTURE_DIR);
-    ASSERT_TRUE (dir.createDirectory());
-
-    const auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    const auto file = juce::File (QS_SCOPE_PICTURE_DIR).getChildFile (name + ".png");
+    ASSERT_TRUE (uitest::writePng (picture, file)) << file.getFullPathName();
 }
 
 /** Sends real mouse events through the window's peer, as the user's mouse would, on a clock

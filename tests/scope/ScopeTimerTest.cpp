@@ -8,24 +8,14 @@ namespace
 {
 constexpr float flashStart = 0.80517805f;
 
-class ShowingScope : public ::testing::Test
+class ShowingScope : public ScopeOnScreen
 {
 protected:
-    void SetUp() override
-    {
-        rig.screen->addToDesktop (0);
-        rig.screen->setVisible (true);
-    }
-
-    void TearDown() override { rig.screen->removeFromDesktop(); }
-
     void tick (int count = 1)
     {
         for (int i = 0; i < count; ++i)
             rig.screen->timerCallback();
     }
-
-    ScopeRig rig;
 };
 
 struct AmountCase

@@ -17,21 +17,8 @@ juce::File galleryDirectory()
 
 void writePng (const juce::Image& picture, const juce::String& name)
 {
-    const auto dir = galleryDirectory();
-    ASSERT_TRUE (dir.createDirectory());
-
-    const auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-    }
-
-    const auto readBack = juce::ImageFileFormat::loadFrom (file);
-    ASSERT_TRUE (readBack.isValid()) << file.getFullPathName();
-    EXPECT_EQ (readBack.getBounds(), picture.getBounds());
+    const auto file = galleryDirectory().getChildFile (name + ".png");
+    ASSERT_TRUE (uitest::writePng (picture, file)) << file.getFullPathName();
 }
 
 juce::Image onEditorBackground (int width, int height, const std::function<void (juce::Graphics&)>& painter)

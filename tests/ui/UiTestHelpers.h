@@ -58,6 +58,25 @@ inline juce::Rectangle<int> opaqueBounds (const juce::Image& picture, int alphaT
     return result;
 }
 
+/** Writes a picture as a PNG file (its folder made if need be) and reads it back; true when
+    what comes back has the picture's size. */
+inline bool writePng (const juce::Image& picture, const juce::File& file)
+{
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    file.deleteFile();
+
+    {
+        juce::FileOutputStream out (file);
+
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
+            return false;
+    }
+
+    return juce::ImageFileFormat::loadFrom (file).getBounds() == picture.getBounds();
+}
+
 inline bool sameImage (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
