@@ -109,3 +109,41 @@ TEST (ScopeTimer, AHiddenScopeStandsStill)
     EXPECT_FLOAT_EQ (rig.screen->getAmount(), 0.15f);
     EXPECT_FLOAT_EQ (rig.screen->getGlitch(), -1.0f);
 }
+
+// While a glitch runs, its band of rows is thrown far to the right and sparkles surround it.
+TEST_F (ShowingScope, AGlitchThrowsItsRowsAsideAndSparkles)
+{
+    scopePatterns::clearLanes (rig.scope());
+    rig.scope().gainReductionDb = -40.0f;
+
+    for (int ticks = 0; ticks < 5000 && ! (rig.screen->getGlitch() > 0.45f && rig.screen->getGlitch() < 0.55f); ++ticks)
+        tick();
+
+    ASSERT_GT (rig.screen->getGlitch(), 0.45f);
+    const auto frame = render (*rig.screen, 1.0f);
+    writePng (frame, "scope_glitch");
+
+    // Left of the thrown rows lies the screen's dark fill instead of the lane picture's blue.
+    const float bandY = 8.0f + rig.screen->getGlitch() * 170.0f;
+    const auto dark = [&] (float y)
+    {
+        int count = 0;
+        for (int x = 10; x < 20; ++x)
+            count += frame.getPixelAt (x, (int) y).getBlue() < 0x14 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GE (dark (bandY), 8);
+    EXPECT_EQ (dark (bandY + 30.0f), 0);
+
+    // Sparkles: bright specks around the band, none far from it.
+    const auto bright = [&] (float from, float to)
+    {
+        int count = 0;
+        for (int y = (int) from; y < (int) to; ++y)
+            for (int x = 300; x < 800; ++x)
+                count += frame.getPixelAt (x, y).getBrightness() > 0.45f ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (bright (bandY - 9.0f, bandY + 9.0f), 20);
+    EXPECT_EQ (bright (bandY + 30.0f, bandY + 45.0f), 0);
+}
