@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace
 {
@@ -29,34 +30,58 @@ std::pair<int, int> samplePosition (double position, int size)
     return { pixel, fixed & 255 };
 }
 
-// Bytes of a line: the two stretched rows mixed by the lower one's weight and toned, then
-// blended over what is there by an amount (256: written). Sixteen bits hold every step, so
-// the loops run on many bytes at a time.
+// One byte of a line: the two stretched rows mixed by the lower one's weight and toned, then
+// blended over what is there by an amount (256: written).
+inline juce::uint8 mixByte (juce::uint8 under, int upper, int lower, int lowerWeight, LineTone tone, int amount)
+{
+    const int toned = tone ((upper * (256 - lowerWeight) + lower * lowerWeight + 128) >> 8);
+    return amount >= 256 ? (juce::uint8) toned : (juce::uint8) ((under * (256 - amount) + toned * amount + 128) >> 8);
+}
+
+// Sixteen bytes at a time in sixteen-bit lanes, which hold every step (255 x 256 + 128 at most);
+// packing back to bytes saturates, which clamps the tone at 255.
+inline __m128i mixSixteenBytes (__m128i under, __m128i upper, __m128i lower, __m128i upperWeight, __m128i lowerWeight,
+                                __m128i scale, __m128i offset, __m128i over, __m128i keep, bool blended)
+{
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16 (128);
+
+    const auto half8 = [&] (__m128i (*unpack) (__m128i, __m128i))
+    {
+        __m128i mixed = _mm_add_epi16 (_mm_mullo_epi16 (unpack (upper, zero), upperWeight), _mm_mullo_epi16 (unpack (lower, zero), lowerWeight));
+        mixed = _mm_srli_epi16 (_mm_add_epi16 (mixed, half), 8);
+        __m128i toned = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (mixed, scale), 8), offset);
+
+        if (! blended)
+            return toned;
+
+        toned = _mm_min_epi16 (toned, _mm_set1_epi16 (255));
+        const __m128i sum = _mm_add_epi16 (_mm_mullo_epi16 (unpack (under, zero), keep), _mm_mullo_epi16 (toned, over));
+        return _mm_srli_epi16 (_mm_add_epi16 (sum, half), 8);
+    };
+
+    return _mm_packus_epi16 (half8 (_mm_unpacklo_epi8), half8 (_mm_unpackhi_epi8));
+}
+
 void mixBytes (juce::uint8* out, const juce::uint8* upper, const juce::uint8* lower, int lowerWeight, LineTone tone, int amount,
                int count)
 {
-    const auto upperWeight = (juce::uint16) (256 - lowerWeight), weight = (juce::uint16) lowerWeight;
-    const auto scale = (juce::uint16) tone.scale, offset = (juce::uint16) tone.offset;
+    const bool blended = amount < 256;
+    const __m128i upperWeight = _mm_set1_epi16 ((short) (256 - lowerWeight)), weight = _mm_set1_epi16 ((short) lowerWeight);
+    const __m128i scale = _mm_set1_epi16 ((short) tone.scale), offset = _mm_set1_epi16 ((short) tone.offset);
+    const __m128i over = _mm_set1_epi16 ((short) amount), keep = _mm_set1_epi16 ((short) (256 - amount));
+    int i = 0;
 
-    const auto toned = [=] (int i)
+    for (; i + 16 <= count; i += 16)
     {
-        const auto mixed = (juce::uint16) ((juce::uint16) (upper[i] * upperWeight + lower[i] * weight + 128) >> 8);
-        const auto value = (juce::uint16) ((juce::uint16) (mixed * scale) >> 8) + offset;
-        return (juce::uint16) (value < 255 ? value : 255);
-    };
-
-    if (amount >= 256)
-    {
-        for (int i = 0; i < count; ++i)
-            out[i] = (juce::uint8) toned (i);
+        const auto under = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (out + i));
+        const auto mixed = mixSixteenBytes (under, _mm_loadu_si128 (reinterpret_cast<const __m128i*> (upper + i)),
+                                            _mm_loadu_si128 (reinterpret_cast<const __m128i*> (lower + i)), upperWeight, weight, scale,
+                                            offset, over, keep, blended);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), mixed);
     }
-    else
-    {
-        const auto over = (juce::uint16) amount, under = (juce::uint16) (256 - amount);
 
-        for (int i = 0; i < count; ++i)
-            out[i] = (juce::uint8) ((juce::uint16) (out[i] * under + toned (i) * over + 128) >> 8);
-    }
+    for (; i < count; ++i)
+        out[i] = mixByte (out[i], upper[i], lower[i], lowerWeight, tone, amount);
 }
 } // namespace
 
