@@ -130,6 +130,8 @@ private:
     // The on-screen display, in VhsScreenOsd.cpp.
     void drawOnScreenDisplay (juce::Graphics& g, juce::Rectangle<float> inner);
     void drawLegend (juce::Graphics& g, juce::Rectangle<float> inner);
+    static void drawStatusText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area);
+    static bool fontHasGlyph (const juce::Font& font, juce::juce_wchar character);
     static void drawOsdText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                              juce::Colour colour, float height, juce::Justification justification);
 

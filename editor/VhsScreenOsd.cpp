@@ -37,8 +37,7 @@ void VhsScreen::drawOnScreenDisplay (juce::Graphics& g, juce::Rectangle<float> i
     const bool playing = data.isPlaying.load();
 
     const juce::Rectangle<float> topLine { x0 + textInset, y0 + topLineOffset, lineWidth, 20.0f };
-    drawOsdText (g, scopeOsd::statusText (settings, playing), topLine, juce::Colours::white, 17.0f,
-                 juce::Justification::topLeft);
+    drawStatusText (g, scopeOsd::statusText (settings, playing), topLine);
     drawOsdText (g, scopeOsd::clockText (data), topLine.withWidth (juce::jmax (lineWidth - clockGapForDot, 0.0f)),
                  juce::Colours::white, 17.0f, juce::Justification::topRight);
 
@@ -102,6 +101,67 @@ void VhsScreen::drawLegend (juce::Graphics& g, juce::Rectangle<float> inner)
 
         x += widths[i] + legendSwatchGap;
     }
+}
+
+// The embedded font has no heavy vertical bar (U+275A) of the PAUSE status, and the framework
+// has no fallback font to find one in, so it would draw two empty boxes: the bars are drawn as
+// shapes in the places of their characters instead.
+void VhsScreen::drawStatusText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
+{
+    constexpr juce::juce_wchar heavyBar = 0x275A;
+    constexpr float height = 17.0f;
+    const auto justification = juce::Justification::topLeft;
+    const auto font = lu::makeFont (height, true);
+
+    if (! text.containsChar (heavyBar) || fontHasGlyph (font, heavyBar))
+    {
+        drawOsdText (g, text, area, juce::Colours::white, height, justification);
+        return;
+    }
+
+    const auto withSpaces = text.replaceCharacter (heavyBar, ' ');
+    drawOsdText (g, withSpaces, area, juce::Colours::white, height, justification);
+
+    // The places of the characters, as the text drawing lays them out.
+    juce::GlyphArrangement glyphs;
+    glyphs.addCurtailedLineOfText (font, withSpaces, 0.0f, 0.0f, area.getWidth(), false);
+    glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(), justification);
+
+    for (int i = 0; i < juce::jmin (text.length(), glyphs.getNumGlyphs()); ++i)
+    {
+        if (text[i] != heavyBar)
+            continue;
+
+        const auto& glyph = glyphs.getGlyph (i);
+        const float barWidth = glyph.getRight() - glyph.getLeft();
+        const juce::Rectangle<float> bar { glyph.getLeft() + 0.3f * barWidth, glyph.getBaselineY() - 0.72f * font.getAscent(),
+                                           0.4f * barWidth, 0.72f * font.getAscent() };
+        g.setColour (juce::Colours::black.withAlpha (0.7f));
+        g.fillRect (bar.translated (2.0f, 2.0f));
+        g.setColour (juce::Colours::white);
+        g.fillRect (bar);
+    }
+}
+
+// A font draws the characters it does not have with one stand-in outline; a character that no
+// font has (the last code point) shows it.
+bool VhsScreen::fontHasGlyph (const juce::Font& font, juce::juce_wchar character)
+{
+    const auto outlineOf = [&font] (juce::juce_wchar c)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        font.getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
+        juce::Path outline;
+
+        if (auto* typeface = font.getTypefacePtr().get(); typeface != nullptr && ! glyphs.isEmpty())
+            typeface->getOutlineForGlyph (glyphs.getFirst(), outline);
+
+        return outline;
+    };
+
+    const auto outline = outlineOf (character), standIn = outlineOf (0x10ffff);
+    return ! outline.isEmpty() && ! (outline.getBounds() == standIn.getBounds() && outline.toString() == standIn.toString());
 }
 
 void VhsScreen::drawOsdText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour,

@@ -247,3 +247,29 @@ TEST (ScopeLook, AShiftBelowHalfAColumnShowsTheBarUnshifted)
     EXPECT_TRUE (uitest::sameImage (paintShifted (4095.6).getClippedImage (aboveTheBottomLine), unshifted));
     EXPECT_FALSE (uitest::sameImage (paintShifted (0.6).getClippedImage (aboveTheBottomLine), unshifted));
 }
+
+// Bypassed while the host plays: the status reads PAUSE and the recording dot still blinks.
+TEST (ScopeLook, BypassShowsPauseAndTheDotStillBlinks)
+{
+    QuietScope quiet;
+    scopePatterns::setTransport (quiet.rig.scope(), { true, 1.0, 0.0, 4.0, 4, 120.0 });
+    setPlainValue (*quiet.rig.processor, "bypass", 1.0f);
+    const auto frame = quiet.paint();
+    writePng (frame, "scope_bypassed");
+
+    EXPECT_EQ (frame.getPixelAt (1103, 27), juce::Colour (0xffff2a2a));
+
+    // The first character is a heavy vertical bar: a narrow upright, not the box a font draws
+    // for a character it lacks.
+    const auto white = [] (juce::Colour c) { return whiteness (c) > 200; };
+    const auto [x, tallest] = busiestColumn (frame, 1.0f, 22.0f, 32.0f, 16.0f, 36.0f, white);
+    EXPECT_GE (tallest, 8);
+
+    for (int y = 16; y < 36; ++y)
+    {
+        int across = 0;
+        for (int px = 22; px < 32; ++px)
+            across += white (frame.getPixelAt (px, y)) ? 1 : 0;
+        EXPECT_LE (across, 5) << "row " << y;
+    }
+}
