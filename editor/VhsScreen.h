@@ -65,6 +65,12 @@ public:
     void timerCallback() override;
 
 private:
+    // How far a changed pixel of the lane picture reaches: its two segments, the widest stroke's
+    // mitred joints (three times its thickness of 4), the output's fringes 2 px to either side
+    // and the anti-aliasing. Paths are drawn as far again beyond redrawn pixels, so that their
+    // ends lie outside them.
+    static constexpr int pathReach = 1 + 12 + 2 + 2;
+
     // The inner area, where the lanes are, starts this far in from each edge.
     static constexpr float innerMargin = 8.0f;
     static constexpr float innerCorner = 12.0f;
@@ -112,6 +118,9 @@ private:
         bool operator== (const LaneSettings&) const = default;
     };
 
+    static bool isOn (const std::atomic<float>* rawValue);
+
+    // Kept and redrawn in VhsScreenLaneRedraw.cpp.
     void renderLanes (int lw, int lh);
     void updateCleanLanes (const LaneView& view, std::int32_t lastColumn, bool ppqValid);
     void renderLaneRange (const LaneView& view, bool ppqValid, int from, int to, bool clipped);

@@ -18,10 +18,6 @@ constexpr float recordingDotSize = 11.0f;
 constexpr float recordingDotOnSeconds = 0.55f;
 constexpr float legendSwatchGap = 14.0f + 16.0f;
 
-bool isOn (float rawValue)
-{
-    return rawValue > 0.5f;
-}
 } // namespace
 
 void VhsScreen::drawOnScreenDisplay (juce::Graphics& g, juce::Rectangle<float> inner)
@@ -64,10 +60,10 @@ void VhsScreen::drawLegend (juce::Graphics& g, juce::Rectangle<float> inner)
     entries.push_back ({ scopeOsd::sidechainLegendName (sidechainScale), lu::Palette::output });
     entries.push_back ({ "OUTPUT", juce::Colour (0xffb7c0ff) });
 
-    if (isOn (rawValues.duckOn->load()))
+    if (isOn (rawValues.duckOn))
         entries.push_back ({ "GAIN", lu::Palette::duck });
 
-    if (isOn (rawValues.ringOn->load()))
+    if (isOn (rawValues.ringOn))
         entries.push_back ({ "RING", lu::Palette::time });
 
     const auto font = lu::makeFont (12.0f, true);
