@@ -37,7 +37,7 @@ struct BarTiming
 
         const auto columns = (float) r;
 
-        if (! std::isfinite (columns) || columns < 0.5f || columns >= (float) numColumns - 0.5f)
+        if (!std::isfinite (columns) || columns < 0.5f || columns >= (float) numColumns - 0.5f)
             return 0.0f;
 
         return columns;

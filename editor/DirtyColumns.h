@@ -45,7 +45,8 @@ struct DirtyColumns
 private:
     static PixelRange toPixels (double from, double to, int width)
     {
-        const auto pixel = [width] (double column) { return (int) std::floor (column * width / numColumns); };
+        const auto pixel = [width] (double column)
+        { return (int) std::floor (column * width / numColumns); };
         const int first = pixel (from) - 1, last = pixel (to) + 1;
         return { first < 0 ? 0 : first, last > width - 1 ? width - 1 : last };
     }

@@ -51,7 +51,7 @@ inline __m128i mixSixteenBytes (__m128i under, __m128i upper, __m128i lower, __m
         mixed = _mm_srli_epi16 (_mm_add_epi16 (mixed, half), 8);
         __m128i toned = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (mixed, scale), 8), offset);
 
-        if (! blended)
+        if (!blended)
             return toned;
 
         toned = _mm_min_epi16 (toned, _mm_set1_epi16 (255));
@@ -175,7 +175,7 @@ void RowPairBlowUp::stretchRows (const juce::Image::BitmapData& source, int uppe
     auto* upper = paddedRows.data();
     auto* lower = upper + bytes + 3;
 
-    for (auto [row, padded] : { std::pair { upperRow, upper }, std::pair { lowerRow, lower } })
+    for (auto [row, padded] : { std::pair{ upperRow, upper }, std::pair{ lowerRow, lower } })
     {
         std::copy_n (source.getLinePointer (row), bytes, padded);
         std::copy_n (padded + bytes - 3, 3, padded + bytes);
@@ -210,7 +210,8 @@ void RowPairBlowUp::writeLine (juce::uint8* out, int lowerWeight, LineTone tone,
             mixBytes (out + 3 * begin, upperLine.data() + 3 * begin, lowerLine.data() + 3 * begin, lowerWeight, tone, amount,
                       3 * (end - begin));
     };
-    const auto edgeAmount = [&] (int columnCoverage) { return (columnCoverage * lineCoverage + 128) >> 8; };
+    const auto edgeAmount = [&] (int columnCoverage)
+    { return (columnCoverage * lineCoverage + 128) >> 8; };
 
     const int innerFrom = juce::jmax (from, 1), innerTo = juce::jmin (to, last);
 

@@ -11,41 +11,41 @@ namespace scopeOsd
 
 namespace
 {
-    constexpr int tempoSourceIndex = 2;
+constexpr int tempoSourceIndex = 2;
 
-    bool isOn (float rawValue)
-    {
-        return rawValue > 0.5f;
-    }
+bool isOn (float rawValue)
+{
+    return rawValue > 0.5f;
+}
 
-    // A whole number for the display. A host's position can be anything, and converting a
-    // double outside int's range (or NaN) to int is undefined, so those end at the limits.
-    int toDisplayInt (double value)
-    {
-        if (! (value == value))
-            return 0;
+// A whole number for the display. A host's position can be anything, and converting a
+// double outside int's range (or NaN) to int is undefined, so those end at the limits.
+int toDisplayInt (double value)
+{
+    if (!(value == value))
+        return 0;
 
-        return (int) juce::jlimit ((double) std::numeric_limits<int>::min(),
-                                   (double) std::numeric_limits<int>::max(), value);
-    }
+    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(),
+                               (double) std::numeric_limits<int>::max(), value);
+}
 
-    juce::String choiceInCapitals (const juce::StringArray& choices, float rawValue)
-    {
-        return choices[toDisplayInt (rawValue)].toUpperCase();
-    }
+juce::String choiceInCapitals (const juce::StringArray& choices, float rawValue)
+{
+    return choices[toDisplayInt (rawValue)].toUpperCase();
+}
 
-    juce::String modeText (const ShownSettings& settings)
-    {
-        const bool duck = isOn (settings.duckOn), ring = isOn (settings.ringOn);
+juce::String modeText (const ShownSettings& settings)
+{
+    const bool duck = isOn (settings.duckOn), ring = isOn (settings.ringOn);
 
-        if (duck && ring)
-            return "DUCK+RING";
-        if (ring)
-            return "RING";
-        if (duck)
-            return "DUCK";
-        return "THRU";
-    }
+    if (duck && ring)
+        return "DUCK+RING";
+    if (ring)
+        return "RING";
+    if (duck)
+        return "DUCK";
+    return "THRU";
+}
 } // namespace
 
 juce::String statusText (const ShownSettings& settings, bool isPlaying)

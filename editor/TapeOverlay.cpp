@@ -7,14 +7,14 @@ namespace tapeOverlay
 
 namespace
 {
-    constexpr float bandPeak = 0.035f;
+constexpr float bandPeak = 0.035f;
 
-    // The band's white in 1/256 at a height in component pixels.
-    int bandStrength (float y, float bandTop, float bandHeight)
-    {
-        const float across = (y - bandTop) / (bandHeight * 0.5f) - 1.0f; // -1 at the top, 1 at the bottom
-        return std::abs (across) < 1.0f ? juce::roundToInt (bandPeak * (1.0f - std::abs (across)) * 256.0f) : 0;
-    }
+// The band's white in 1/256 at a height in component pixels.
+int bandStrength (float y, float bandTop, float bandHeight)
+{
+    const float across = (y - bandTop) / (bandHeight * 0.5f) - 1.0f; // -1 at the top, 1 at the bottom
+    return std::abs (across) < 1.0f ? juce::roundToInt (bandPeak * (1.0f - std::abs (across)) * 256.0f) : 0;
+}
 } // namespace
 
 void lineTones (std::vector<LineTone>& tones, const juce::Image::BitmapData& overlay, int numLines, float firstLineY, float scale,

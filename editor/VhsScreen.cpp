@@ -7,9 +7,9 @@
 
 namespace
 {
-const juce::Identifier uiType { "UI" };
-const juce::Identifier splitViewKey { "scSplitView" };
-const juce::Identifier barShiftKey { "barShiftMs" };
+const juce::Identifier uiType{ "UI" };
+const juce::Identifier splitViewKey{ "scSplitView" };
+const juce::Identifier barShiftKey{ "barShiftMs" };
 
 constexpr int dragDeadZone = 4;
 constexpr float flashStart = 0.80517805f;
@@ -109,7 +109,7 @@ float VhsScreen::innerWidth() const
 
 void VhsScreen::toggleSplitView()
 {
-    splitView = ! splitView;
+    splitView = !splitView;
     uiState().setProperty (splitViewKey, splitView, nullptr);
 }
 
@@ -128,7 +128,7 @@ void VhsScreen::mouseDrag (const juce::MouseEvent& event)
 {
     const int dx = event.getDistanceFromDragStartX();
 
-    if (dx == 0 || (! dragged && std::abs (dx) < dragDeadZone))
+    if (dx == 0 || (!dragged && std::abs (dx) < dragDeadZone))
         return;
 
     dragged = true;
@@ -146,7 +146,7 @@ void VhsScreen::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
-    if (event.getNumberOfClicks() == 1 && ! event.mods.isRightButtonDown())
+    if (event.getNumberOfClicks() == 1 && !event.mods.isRightButtonDown())
     {
         toggleSplitView();
         repaint();
@@ -179,7 +179,7 @@ void VhsScreen::mouseMagnify (const juce::MouseEvent&, float)
 //==============================================================================
 void VhsScreen::timerCallback()
 {
-    if (! isShowing())
+    if (!isShowing())
         return;
 
     time += tickSeconds;

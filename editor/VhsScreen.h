@@ -103,8 +103,8 @@ private:
     // The lane picture, in VhsScreenLanes.cpp.
     struct LaneView
     {
-        float width, height;  // of the lane picture
-        float startColumn;    // the bar column at the left edge
+        float width, height; // of the lane picture
+        float startColumn;   // the bar column at the left edge
         bool shifted;
     };
 
@@ -147,7 +147,7 @@ private:
     QuorpSidechainProcessor& processorRef;
     juce::Image laneImage;
     juce::Image overlayImage;
-    juce::Random random { 24301 };
+    juce::Random random{ 24301 };
     float time = 0.0f;
     float glitch = -1.0f;
     float amount = 0.15f;
@@ -163,7 +163,7 @@ private:
     // The lane picture without the play line and the noise, kept between paints: only the
     // columns written since the last paint are drawn again, unless its settings changed.
     juce::Image cleanLanes;
-    LaneSettings cleanLaneSettings {};
+    LaneSettings cleanLaneSettings{};
     std::int32_t cleanLastColumn = -1;
     juce::uint32 cleanLanesTime = 0;
     std::vector<juce::uint8> keptColumn;

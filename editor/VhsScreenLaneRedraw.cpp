@@ -16,7 +16,7 @@
 void VhsScreen::renderLanes (int lw, int lh)
 {
     const float startColumn = viewStartColumn();
-    const LaneView view { (float) lw, (float) lh, startColumn, startColumn != 0.0f };
+    const LaneView view{ (float) lw, (float) lh, startColumn, startColumn != 0.0f };
     const auto lastColumn = scope().lastColumn.load();
     const bool ppqValid = scope().ppqValid.load();
 
@@ -37,17 +37,17 @@ void VhsScreen::renderLanes (int lw, int lh)
 
 void VhsScreen::updateCleanLanes (const LaneView& view, std::int32_t lastColumn, bool ppqValid)
 {
-    const LaneSettings settings { (int) view.width,
-                                  (int) view.height,
-                                  lu::getSkin(),
-                                  juce::roundToInt (scope().barLengthQuarters.load() * 4.0),
-                                  scope().timeSigDenominator.load(),
-                                  view.startColumn,
-                                  sidechainScale,
-                                  splitView,
-                                  ppqValid,
-                                  isOn (rawValues.duckOn),
-                                  isOn (rawValues.ringOn) };
+    const LaneSettings settings{ (int) view.width,
+                                 (int) view.height,
+                                 lu::getSkin(),
+                                 juce::roundToInt (scope().barLengthQuarters.load() * 4.0),
+                                 scope().timeSigDenominator.load(),
+                                 view.startColumn,
+                                 sidechainScale,
+                                 splitView,
+                                 ppqValid,
+                                 isOn (rawValues.duckOn),
+                                 isOn (rawValues.ringOn) };
 
     // Columns written more than about half a bar ago could have been written over again since,
     // which the last column no longer tells.
@@ -61,7 +61,7 @@ void VhsScreen::updateCleanLanes (const LaneView& view, std::int32_t lastColumn,
     }
     else
     {
-        std::array<DirtyColumns::PixelRange, 2> ranges {};
+        std::array<DirtyColumns::PixelRange, 2> ranges{};
         const int count = DirtyColumns::pixelRanges (cleanLastColumn, lastColumn, view.startColumn, (int) view.width, ranges);
 
         for (int i = 0; i < count; ++i)
@@ -116,4 +116,3 @@ void VhsScreen::keepColumn (int x, bool save)
             std::copy_n (keptColumn.data() + 3 * y, 3, pixels.getLinePointer (y));
     }
 }
-

@@ -116,7 +116,7 @@ void VhsScreen::resampleLanes (const LaneView& view, int from, int to)
         int first = (int) std::floor (a);
         int last = juce::jmax ((int) std::ceil (b) - 1, first);
 
-        if (! view.shifted)
+        if (!view.shifted)
         {
             first = juce::jlimit (0, numColumns - 1, first);
             last = juce::jlimit (0, numColumns - 1, last);
@@ -234,7 +234,7 @@ void VhsScreen::drawHitMarks (juce::Graphics& g, const LaneView& view, float top
 
     for (int c = first; c < last; ++c)
     {
-        if (! scope().hitMarks[wrapColumn (c)].load (std::memory_order_relaxed))
+        if (!scope().hitMarks[wrapColumn (c)].load (std::memory_order_relaxed))
             continue;
 
         // The last columns of the view round to the pixel just past the picture; they are

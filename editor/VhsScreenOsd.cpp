@@ -17,7 +17,6 @@ constexpr float clockGapForDot = 22.0f;
 constexpr float recordingDotSize = 11.0f;
 constexpr float recordingDotOnSeconds = 0.55f;
 constexpr float legendSwatchGap = 14.0f + 16.0f;
-
 } // namespace
 
 void VhsScreen::drawOnScreenDisplay (juce::Graphics& g, juce::Rectangle<float> inner)
@@ -27,12 +26,12 @@ void VhsScreen::drawOnScreenDisplay (juce::Graphics& g, juce::Rectangle<float> i
     const float freeHeight = juce::jmax (inner.getHeight() - 20.0f, 0.0f);
     const float bottomLineHeight = juce::jmin (freeHeight, 18.0f);
 
-    const scopeOsd::ShownSettings settings { rawValues.bypass->load(), rawValues.source->load(), rawValues.detMode->load(),
-                                             rawValues.duckOn->load(), rawValues.ringOn->load() };
+    const scopeOsd::ShownSettings settings{ rawValues.bypass->load(), rawValues.source->load(), rawValues.detMode->load(),
+                                            rawValues.duckOn->load(), rawValues.ringOn->load() };
     const auto& data = scope();
     const bool playing = data.isPlaying.load();
 
-    const juce::Rectangle<float> topLine { x0 + textInset, y0 + topLineOffset, lineWidth, 20.0f };
+    const juce::Rectangle<float> topLine{ x0 + textInset, y0 + topLineOffset, lineWidth, 20.0f };
     drawStatusText (g, scopeOsd::statusText (settings, playing), topLine);
     drawOsdText (g, scopeOsd::clockText (data), topLine.withWidth (juce::jmax (lineWidth - clockGapForDot, 0.0f)),
                  juce::Colours::white, 17.0f, juce::Justification::topRight);
@@ -43,8 +42,8 @@ void VhsScreen::drawOnScreenDisplay (juce::Graphics& g, juce::Rectangle<float> i
         g.fillEllipse (x0 + textInset + lineWidth - 12.0f, y0 + 14.0f, recordingDotSize, recordingDotSize);
     }
 
-    const juce::Rectangle<float> bottomLine { x0 + textInset, y0 + topLineOffset + freeHeight - bottomLineHeight, lineWidth,
-                                              bottomLineHeight };
+    const juce::Rectangle<float> bottomLine{ x0 + textInset, y0 + topLineOffset + freeHeight - bottomLineHeight, lineWidth,
+                                             bottomLineHeight };
     drawOsdText (g, scopeOsd::channelText (settings), bottomLine, lu::Palette::screenText, 13.0f,
                  juce::Justification::bottomLeft);
     drawOsdText (g, scopeOsd::gainReductionText (data.gainReductionDb.load(), shiftMs), bottomLine,
@@ -67,7 +66,7 @@ void VhsScreen::drawLegend (juce::Graphics& g, juce::Rectangle<float> inner)
         entries.push_back ({ "RING", lu::Palette::time });
 
     const auto font = lu::makeFont (12.0f, true);
-    float widths[4] {};
+    float widths[4]{};
     float total = 0.0f;
 
     for (size_t i = 0; i < entries.size(); ++i)
@@ -109,7 +108,7 @@ void VhsScreen::drawStatusText (juce::Graphics& g, const juce::String& text, juc
     const auto justification = juce::Justification::topLeft;
     const auto font = lu::makeFont (height, true);
 
-    if (! text.containsChar (heavyBar) || fontHasGlyph (font, heavyBar))
+    if (!text.containsChar (heavyBar) || fontHasGlyph (font, heavyBar))
     {
         drawOsdText (g, text, area, juce::Colours::white, height, justification);
         return;
@@ -130,8 +129,8 @@ void VhsScreen::drawStatusText (juce::Graphics& g, const juce::String& text, juc
 
         const auto& glyph = glyphs.getGlyph (i);
         const float barWidth = glyph.getRight() - glyph.getLeft();
-        const juce::Rectangle<float> bar { glyph.getLeft() + 0.3f * barWidth, glyph.getBaselineY() - 0.72f * font.getAscent(),
-                                           0.4f * barWidth, 0.72f * font.getAscent() };
+        const juce::Rectangle<float> bar{ glyph.getLeft() + 0.3f * barWidth, glyph.getBaselineY() - 0.72f * font.getAscent(),
+                                          0.4f * barWidth, 0.72f * font.getAscent() };
         g.setColour (juce::Colours::black.withAlpha (0.7f));
         g.fillRect (bar.translated (2.0f, 2.0f));
         g.setColour (juce::Colours::white);
@@ -150,14 +149,14 @@ bool VhsScreen::fontHasGlyph (const juce::Font& font, juce::juce_wchar character
         font.getGlyphPositions (juce::String::charToString (c), glyphs, offsets);
         juce::Path outline;
 
-        if (auto* typeface = font.getTypefacePtr().get(); typeface != nullptr && ! glyphs.isEmpty())
+        if (auto* typeface = font.getTypefacePtr().get(); typeface != nullptr && !glyphs.isEmpty())
             typeface->getOutlineForGlyph (glyphs.getFirst(), outline);
 
         return outline;
     };
 
     const auto outline = outlineOf (character), standIn = outlineOf (0x10ffff);
-    return ! outline.isEmpty() && ! (outline.getBounds() == standIn.getBounds() && outline.toString() == standIn.toString());
+    return !outline.isEmpty() && !(outline.getBounds() == standIn.getBounds() && outline.toString() == standIn.toString());
 }
 
 void VhsScreen::drawOsdText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Colour colour,

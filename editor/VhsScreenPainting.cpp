@@ -35,8 +35,8 @@ void VhsScreen::paint (juce::Graphics& g)
     const auto width = (float) getWidth(), height = (float) getHeight();
     drawScreenFrame (g, width, height);
 
-    const juce::Rectangle<float> inner { innerMargin, innerMargin, juce::jmax (width - 2.0f * innerMargin, 0.0f),
-                                         juce::jmax (height - 2.0f * innerMargin, 0.0f) };
+    const juce::Rectangle<float> inner{ innerMargin, innerMargin, juce::jmax (width - 2.0f * innerMargin, 0.0f),
+                                        juce::jmax (height - 2.0f * innerMargin, 0.0f) };
     const int lw = halfResolution (inner.getWidth()), lh = halfResolution (inner.getHeight());
 
     updateLanePicture (lw, lh);
@@ -153,8 +153,8 @@ void VhsScreen::drawBlownUpPicture (juce::Graphics& g, juce::Rectangle<float> in
 void VhsScreen::fillWithScreenColour (juce::Image::BitmapData& picture, const LineTone* tones)
 {
     const auto screen = lu::Palette::screen;
-    const int channels[] { screen.getRed(), screen.getGreen(), screen.getBlue() };
-    const int indices[] { juce::PixelRGB::indexR, juce::PixelRGB::indexG, juce::PixelRGB::indexB };
+    const int channels[]{ screen.getRed(), screen.getGreen(), screen.getBlue() };
+    const int indices[]{ juce::PixelRGB::indexR, juce::PixelRGB::indexG, juce::PixelRGB::indexB };
 
     for (int y = 0; y < picture.height; ++y)
     {
@@ -191,8 +191,8 @@ void VhsScreen::drawRowPairs (juce::Image::BitmapData& picture, juce::Rectangle<
         else if (random.nextFloat() < 0.002f)
             offset += random.nextFloat() * 20.0f - 10.0f;
 
-        const juce::Rectangle<int> strip { juce::roundToInt (inner.getX() + offset), juce::roundToInt (inner.getY() + (float) r * rowHeight),
-                                           destWidth, destHeight };
+        const juce::Rectangle<int> strip{ juce::roundToInt (inner.getX() + offset), juce::roundToInt (inner.getY() + (float) r * rowHeight),
+                                          destWidth, destHeight };
         rowPairAreas.push_back ((strip.toFloat() * scale).translated ((float) -origin.x, (float) -origin.y));
     }
 

@@ -20,8 +20,8 @@ constexpr int columnsPerFrame = 68;
 struct PaintedScope
 {
     explicit PaintedScope (float scale)
-        : picture (juce::Image::ARGB, juce::roundToInt (1132.0f * scale), juce::roundToInt (186.0f * scale), true),
-          g (picture)
+        : picture (juce::Image::ARGB, juce::roundToInt (1132.0f * scale), juce::roundToInt (186.0f * scale), true)
+        , g (picture)
     {
         scopePatterns::fillBusy (scope(), 3);
         scopePatterns::setTransport (scope(), { true, 37.25, 36.0, 4.0, 4, 120.0 });

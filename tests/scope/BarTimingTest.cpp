@@ -42,12 +42,12 @@ TEST_P (BarLength, FollowsTempoAndBarLength)
 }
 
 INSTANTIATE_TEST_SUITE_P (Tempi, BarLength,
-                          ::testing::Values (TempoCase { 120.0, 4.0, 2000.0 }, TempoCase { 90.0, 3.0, 2000.0 },
-                                             TempoCase { 174.0, 3.5, 3.5 * 60000.0 / 174.0 },
-                                             TempoCase { 0.5, 4.0, 240000.0 },  // below 1 bpm counts as 1
-                                             TempoCase { 0.0, 4.0, 240000.0 },  // a host that gives no tempo
-                                             TempoCase { std::numeric_limits<double>::quiet_NaN(), 4.0, 240000.0 },
-                                             TempoCase { 120.0, 0.25, 125.0 }));
+                          ::testing::Values (TempoCase{ 120.0, 4.0, 2000.0 }, TempoCase{ 90.0, 3.0, 2000.0 },
+                                             TempoCase{ 174.0, 3.5, 3.5 * 60000.0 / 174.0 },
+                                             TempoCase{ 0.5, 4.0, 240000.0 }, // below 1 bpm counts as 1
+                                             TempoCase{ 0.0, 4.0, 240000.0 }, // a host that gives no tempo
+                                             TempoCase{ std::numeric_limits<double>::quiet_NaN(), 4.0, 240000.0 },
+                                             TempoCase{ 120.0, 0.25, 125.0 }));
 
 TEST_P (ShiftInColumns, LessThanHalfAColumnFromTheBarStartIsNoShift)
 {
@@ -58,14 +58,15 @@ TEST_P (ShiftInColumns, LessThanHalfAColumnFromTheBarStartIsNoShift)
 }
 
 INSTANTIATE_TEST_SUITE_P (Columns, ShiftInColumns,
-                          ::testing::Values (ShiftCase { "none", 0.0, 0.0f }, ShiftCase { "belowHalf", 0.49, 0.0f },
-                                             ShiftCase { "half", 0.5, 0.5f }, ShiftCase { "quarterBar", 1024.0, 1024.0f },
-                                             ShiftCase { "nearBarEnd", 4095.4, 4095.4f },
-                                             ShiftCase { "withinHalfOfBarEnd", 4095.6, 0.0f },
-                                             ShiftCase { "negative", -1024.0, 3072.0f },
-                                             ShiftCase { "negativeBelowHalf", -0.3, 0.0f },
-                                             ShiftCase { "twoAndAHalfBars", 2.5 * 4096.0, 2048.0f }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (ShiftCase{ "none", 0.0, 0.0f }, ShiftCase{ "belowHalf", 0.49, 0.0f },
+                                             ShiftCase{ "half", 0.5, 0.5f }, ShiftCase{ "quarterBar", 1024.0, 1024.0f },
+                                             ShiftCase{ "nearBarEnd", 4095.4, 4095.4f },
+                                             ShiftCase{ "withinHalfOfBarEnd", 4095.6, 0.0f },
+                                             ShiftCase{ "negative", -1024.0, 3072.0f },
+                                             ShiftCase{ "negativeBelowHalf", -0.3, 0.0f },
+                                             ShiftCase{ "twoAndAHalfBars", 2.5 * 4096.0, 2048.0f }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 // The scope reads tempo and bar length afresh: after a tempo change the same shift in ms is
 // another position in the bar.

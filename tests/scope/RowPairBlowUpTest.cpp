@@ -74,12 +74,13 @@ TEST_P (RowPairFilter, DrawsWhatTheFrameworkDraws)
 }
 
 INSTANTIATE_TEST_SUITE_P (Strips, RowPairFilter,
-                          ::testing::Values (StripCase { "twiceAsLarge", 1.0f, { 10, 4, 80, 5 }, 2, 2 },
-                                             StripCase { "lastSingleRow", 1.0f, { 10, 4, 80, 5 }, 6, 1 },
-                                             StripCase { "atOneAndThreeQuarters", 1.75f, { 3, 3, 70, 5 }, 0, 2 },
-                                             StripCase { "offTheLeftEdge", 1.75f, { -9, 2, 70, 5 }, 4, 2 },
-                                             StripCase { "atAnUnevenScale", 1.3f, { 7, 5, 80, 5 }, 1, 2 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (StripCase{ "twiceAsLarge", 1.0f, { 10, 4, 80, 5 }, 2, 2 },
+                                             StripCase{ "lastSingleRow", 1.0f, { 10, 4, 80, 5 }, 6, 1 },
+                                             StripCase{ "atOneAndThreeQuarters", 1.75f, { 3, 3, 70, 5 }, 0, 2 },
+                                             StripCase{ "offTheLeftEdge", 1.75f, { -9, 2, 70, 5 }, 4, 2 },
+                                             StripCase{ "atAnUnevenScale", 1.3f, { 7, 5, 80, 5 }, 1, 2 }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 // A strip leaves out the pixels the next one covers whole, but not those it reaches past it.
 TEST (RowPairFilterHiding, LeavesOutOnlyTheHiddenPixels)
@@ -95,7 +96,7 @@ TEST (RowPairFilterHiding, LeavesOutOnlyTheHiddenPixels)
         RowPairBlowUp().drawRows (in, 0, 2, out, { 0.0f, 0.0f, 20.0f, 6.0f }, { 5, 3, 30, 7 });
     }
 
-    EXPECT_EQ (target.getPixelAt (2, 4), juce::Colours::white); // left of the hidden part
+    EXPECT_EQ (target.getPixelAt (2, 4), juce::Colours::white);  // left of the hidden part
     EXPECT_EQ (target.getPixelAt (10, 4), juce::Colours::black); // hidden
     EXPECT_EQ (target.getPixelAt (10, 1), juce::Colours::white); // above it
     EXPECT_EQ (target.getPixelAt (25, 1), juce::Colours::black); // right of the strip

@@ -89,7 +89,7 @@ protected:
 
     ScopeRig rig;
     const float scale = GetParam().scale;
-    const ScopeGeometry geometry { designWidth, designHeight };
+    const ScopeGeometry geometry{ designWidth, designHeight };
     const LaneLayout lanes = layoutOf (GetParam().split);
     juce::Image frame;
 };
@@ -155,7 +155,8 @@ TEST_P (ScopeFrame, HitMarksAndThePlayLineStandInTheirColumns)
 
     const float play = geometry.xOfColumn (playColumn);
     const auto [x, count] = busiestColumn (frame, scale, play - 8.0f, play + 8.0f, 40.0f, 140.0f,
-                                           [] (juce::Colour c) { return whiteness (c) > 40; });
+                                           [] (juce::Colour c)
+                                           { return whiteness (c) > 40; });
     EXPECT_NEAR (x, play, 1.5f);
     EXPECT_GT (count, 100.0f * scale * 0.5f);
 }
@@ -175,15 +176,19 @@ TEST_P (ScopeFrame, TheDisplayShowsItsTextsTheDotAndTheLegend)
                 count += passes (frame.getPixelAt (x, y)) ? 1 : 0;
         return count;
     };
-    const auto white = [] (juce::Colour c) { return whiteness (c) > 230; };
-    const auto screenText = [] (juce::Colour c) { return uitest::channelDistance (c, lu::Palette::screenText) <= 6; };
+    const auto white = [] (juce::Colour c)
+    { return whiteness (c) > 230; };
+    const auto screenText = [] (juce::Colour c)
+    { return uitest::channelDistance (c, lu::Palette::screenText) <= 6; };
 
-    EXPECT_GT (countIn ({ 22.0f, 18.0f, 90.0f, 20.0f }, white), 20);         // PLAY at the left
-    EXPECT_GT (countIn ({ 920.0f, 18.0f, 170.0f, 20.0f }, white), 60);       // the clock at the right
-    EXPECT_EQ (countIn ({ 300.0f, 18.0f, 100.0f, 20.0f }, white), 0);        // nothing between
-    EXPECT_GT (countIn ({ 22.0f, 150.0f, 300.0f, 18.0f }, screenText), 40);  // CH-A ... at the bottom left
-    EXPECT_EQ (countIn ({ 700.0f, 150.0f, 400.0f, 18.0f }, screenText), 0);  // GR ... in white at the right
-    EXPECT_GT (countIn ({ 700.0f, 150.0f, 400.0f, 18.0f }, [] (juce::Colour c) { return whiteness (c) > 150; }), 40);
+    EXPECT_GT (countIn ({ 22.0f, 18.0f, 90.0f, 20.0f }, white), 20);        // PLAY at the left
+    EXPECT_GT (countIn ({ 920.0f, 18.0f, 170.0f, 20.0f }, white), 60);      // the clock at the right
+    EXPECT_EQ (countIn ({ 300.0f, 18.0f, 100.0f, 20.0f }, white), 0);       // nothing between
+    EXPECT_GT (countIn ({ 22.0f, 150.0f, 300.0f, 18.0f }, screenText), 40); // CH-A ... at the bottom left
+    EXPECT_EQ (countIn ({ 700.0f, 150.0f, 400.0f, 18.0f }, screenText), 0); // GR ... in white at the right
+    EXPECT_GT (countIn ({ 700.0f, 150.0f, 400.0f, 18.0f }, [] (juce::Colour c)
+                        { return whiteness (c) > 150; }),
+               40);
 
     // The legend's swatches in their order, left to right.
     const int swatchRow = (int) (25.5f * scale);
@@ -198,9 +203,10 @@ TEST_P (ScopeFrame, TheDisplayShowsItsTextsTheDotAndTheLegend)
 }
 
 INSTANTIATE_TEST_SUITE_P (Frames, ScopeFrame,
-                          ::testing::Values (FrameCase { 1.0f, false }, FrameCase { 1.0f, true }, FrameCase { 1.75f, false },
-                                             FrameCase { 1.75f, true }),
-                          [] (const auto& info) { return frameName (info.param); });
+                          ::testing::Values (FrameCase{ 1.0f, false }, FrameCase{ 1.0f, true }, FrameCase{ 1.75f, false },
+                                             FrameCase{ 1.75f, true }),
+                          [] (const auto& info)
+                          { return frameName (info.param); });
 
 TEST (ScopeFrames, AFrameIsReproducibleFromTheSeed)
 {

@@ -28,13 +28,15 @@ class FedProcessor
 {
 public:
     FedProcessor (bool playing, double bpm, int numerator, int denominator)
-        : bpm (bpm), numerator (numerator), denominator (denominator)
+        : bpm (bpm)
+        , numerator (numerator)
+        , denominator (denominator)
     {
         rig.processor->setPlayHead (&host);
         rig.processor->prepareToPlay (sampleRate, blockSize);
         host.info.setIsPlaying (playing);
         host.info.setBpm (bpm);
-        host.info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
+        host.info.setTimeSignature (juce::AudioPlayHead::TimeSignature{ numerator, denominator });
     }
 
     ~FedProcessor() { rig.processor->setPlayHead (nullptr); }
@@ -111,7 +113,7 @@ TEST (ScopeFromProcessor, ShowsEachHitWhereTheEngineMarkedIt)
         EXPECT_NEAR (marked[beat], heardAt / fed.samplesPerBar() * 4096.0, 2.0) << "beat " << beat;
     }
 
-    const ScopeGeometry geometry { designWidth, designHeight };
+    const ScopeGeometry geometry{ designWidth, designHeight };
 
     for (const float scale : { 1.0f, 1.75f })
     {
@@ -141,7 +143,7 @@ TEST (ScopeFromProcessor, BarTimingAndPlayPositionFollowTheTransport)
         int numerator, denominator;
     };
 
-    for (const auto c : { Case { true, 90.0, 3, 4 }, Case { false, 150.0, 3, 4 }, Case { true, 140.0, 7, 8 } })
+    for (const auto c : { Case{ true, 90.0, 3, 4 }, Case{ false, 150.0, 3, 4 }, Case{ true, 140.0, 7, 8 } })
     {
         FedProcessor fed (c.playing, c.bpm, c.numerator, c.denominator);
         const double quarters = 4.0 * c.numerator / c.denominator;

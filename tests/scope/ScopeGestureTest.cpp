@@ -11,15 +11,18 @@ constexpr int testWidth = 1016; // an inner width of 1000 px, so a tenth of it i
 class ScopeInWindow : public ScopeOnScreen
 {
 protected:
-    ScopeInWindow() : ScopeOnScreen (testWidth, 186) {}
+    ScopeInWindow()
+        : ScopeOnScreen (testWidth, 186)
+    {
+    }
 
     double shiftFraction() const { return rig.screen->getShiftMs() / rig.barMs(); }
     bool storedSplit() { return rig.ui().getProperty ("scSplitView"); }
     double storedShift() { return rig.ui().getProperty ("barShiftMs"); }
     juce::Point<float> atFraction (float f) { return { 8.0f + f * rig.innerWidth(), 90.0f }; }
 
-    HostNotifications notifications { *rig.processor };
-    MouseDriver mouse { *rig.screen };
+    HostNotifications notifications{ *rig.processor };
+    MouseDriver mouse{ *rig.screen };
 };
 
 struct DragCase
@@ -51,18 +54,19 @@ TEST_P (DragAcross, ShiftsTheBarOrSwitchesTheLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P (Distances, DragAcross,
-                          ::testing::Values (DragCase { "threeRight", 3.0f, true, 0.0 },
-                                             DragCase { "threeLeft", -3.0f, true, 0.0 },
-                                             DragCase { "fourRight", 4.0f, false, 1.0 - 0.004 },
-                                             DragCase { "fourLeft", -4.0f, false, 0.004 },
-                                             DragCase { "tenthLeft", -100.0f, false, 0.1 },
-                                             DragCase { "tenthRight", 100.0f, false, 0.9 },
-                                             DragCase { "wholeBar", 1000.0f, false, 0.0 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (DragCase{ "threeRight", 3.0f, true, 0.0 },
+                                             DragCase{ "threeLeft", -3.0f, true, 0.0 },
+                                             DragCase{ "fourRight", 4.0f, false, 1.0 - 0.004 },
+                                             DragCase{ "fourLeft", -4.0f, false, 0.004 },
+                                             DragCase{ "tenthLeft", -100.0f, false, 0.1 },
+                                             DragCase{ "tenthRight", 100.0f, false, 0.9 },
+                                             DragCase{ "wholeBar", 1000.0f, false, 0.0 }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 TEST_F (ScopeInWindow, EveryDragStepStoresTheShiftButTheHostHearsOnceAtTheRelease)
 {
-    const juce::Point<float> start { 500.0f, 90.0f };
+    const juce::Point<float> start{ 500.0f, 90.0f };
     mouse.press (start);
     mouse.dragTo (start.translated (-50.0f, 0.0f));
 
@@ -144,12 +148,13 @@ TEST_P (DoubleClickAt, MakesTheClickedPointBeatOne)
 }
 
 INSTANTIATE_TEST_SUITE_P (Points, DoubleClickAt,
-                          ::testing::Values (DoubleClickCase { "leftEdge", 0.3, 0.0f, 0.3 },
-                                             DoubleClickCase { "quarter", 0.0, 0.25f, 0.25 },
-                                             DoubleClickCase { "wrapsPastTheBar", 0.5, 0.75f, 0.25 },
-                                             DoubleClickCase { "rightEdge", 0.3, 1.0f, 0.3 },
-                                             DoubleClickCase { "outsideTheInnerArea", 0.3, 1.005f, 0.3 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (DoubleClickCase{ "leftEdge", 0.3, 0.0f, 0.3 },
+                                             DoubleClickCase{ "quarter", 0.0, 0.25f, 0.25 },
+                                             DoubleClickCase{ "wrapsPastTheBar", 0.5, 0.75f, 0.25 },
+                                             DoubleClickCase{ "rightEdge", 0.3, 1.0f, 0.3 },
+                                             DoubleClickCase{ "outsideTheInnerArea", 0.3, 1.005f, 0.3 }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 TEST_F (ScopeInWindow, ADragAfterADoubleClickStartsFromTheNewBeatOne)
 {
@@ -184,7 +189,7 @@ TEST (ScopeGestures, TheWheelReachesTheParentAndAPinchIsIgnored)
     parent.setVisible (true);
 
     {
-        MouseDriver mouse { parent };
+        MouseDriver mouse{ parent };
         mouse.wheel ({ 300.0f, 100.0f });
         mouse.pinch ({ 300.0f, 100.0f });
         mouse.pause();

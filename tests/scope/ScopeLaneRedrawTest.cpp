@@ -124,15 +124,15 @@ TEST_P (LaneRedraw, APaintOfNewColumnsGivesTheFrameOfAWholeDrawing)
 
     EXPECT_LE (largestDifference (redrawn, whole), 1) << "in " << differingPixels (redrawn, whole).toString();
     writePng (redrawn, juce::String ("scope_redrawn_") + GetParam().name);
-
 }
 
 INSTANTIATE_TEST_SUITE_P (Bars, LaneRedraw,
-                          ::testing::Values (RedrawCase { "fromTheStart", 100, 0.0, false },
-                                             RedrawCase { "acrossTheBarEnd", 3400, 0.0, true },
-                                             RedrawCase { "shiftedAcrossTheLeftEdge", 700, 1000.4, false },
-                                             RedrawCase { "shiftedAcrossTheBarEnd", 3500, 2047.7, true }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (RedrawCase{ "fromTheStart", 100, 0.0, false },
+                                             RedrawCase{ "acrossTheBarEnd", 3400, 0.0, true },
+                                             RedrawCase{ "shiftedAcrossTheLeftEdge", 700, 1000.4, false },
+                                             RedrawCase{ "shiftedAcrossTheBarEnd", 3500, 2047.7, true }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 struct DirtyCase
 {
@@ -149,7 +149,7 @@ class DirtyPixels : public ::testing::TestWithParam<DirtyCase>
 TEST_P (DirtyPixels, CoverTheWrittenColumnsWithAPixelToSpare)
 {
     const auto& c = GetParam();
-    std::array<DirtyColumns::PixelRange, 2> ranges {};
+    std::array<DirtyColumns::PixelRange, 2> ranges{};
     const int count = DirtyColumns::pixelRanges (c.previous, c.last, c.start, c.width, ranges);
 
     ASSERT_EQ (count, (int) c.expected.size());
@@ -162,8 +162,8 @@ TEST_P (DirtyPixels, CoverTheWrittenColumnsWithAPixelToSpare)
 }
 
 INSTANTIATE_TEST_SUITE_P (Columns, DirtyPixels,
-                          ::testing::Values (DirtyCase { 100, 100, 0.0f, 512, {} },                            // nothing new
-                                             DirtyCase { 100, 180, 0.0f, 512, { { 11, 23 } } },                // columns 101..180
-                                             DirtyCase { 4000, 50, 0.0f, 512, { { 499, 511 }, { 0, 7 } } },    // past the bar end
-                                             DirtyCase { 990, 1100, 1000.0f, 512, { { 509, 511 }, { 0, 13 } } }, // past the view's start
-                                             DirtyCase { 0, 4095, 0.0f, 512, { { 0, 511 } } }));                // the whole bar
+                          ::testing::Values (DirtyCase{ 100, 100, 0.0f, 512, {} },                              // nothing new
+                                             DirtyCase{ 100, 180, 0.0f, 512, { { 11, 23 } } },                  // columns 101..180
+                                             DirtyCase{ 4000, 50, 0.0f, 512, { { 499, 511 }, { 0, 7 } } },      // past the bar end
+                                             DirtyCase{ 990, 1100, 1000.0f, 512, { { 509, 511 }, { 0, 13 } } }, // past the view's start
+                                             DirtyCase{ 0, 4095, 0.0f, 512, { { 0, 511 } } }));                 // the whole bar

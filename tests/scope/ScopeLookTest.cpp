@@ -11,7 +11,7 @@ using namespace scopetest;
 
 namespace
 {
-const ScopeGeometry geometry { designWidth, designHeight };
+const ScopeGeometry geometry{ designWidth, designHeight };
 
 /** A scope with silent lanes, painted at scale 1. */
 struct QuietScope
@@ -79,10 +79,11 @@ TEST_P (BeatGrid, DividesTheBarAndMarksTheBeats)
 }
 
 INSTANTIATE_TEST_SUITE_P (Metres, BeatGrid,
-                          ::testing::Values (GridCase { "stopped", false, 4.0, 4, 8, 0 },
-                                             GridCase { "fourFour", true, 4.0, 4, 16, 4 },
-                                             GridCase { "sixEight", true, 3.0, 8, 12, 2 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (GridCase{ "stopped", false, 4.0, 4, 8, 0 },
+                                             GridCase{ "fourFour", true, 4.0, 4, 16, 4 },
+                                             GridCase{ "sixEight", true, 3.0, 8, 12, 2 }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 namespace
 {
@@ -148,9 +149,10 @@ TEST_P (Modules, ShowTheirLanesAndLegendEntries)
 }
 
 INSTANTIATE_TEST_SUITE_P (OnAndOff, Modules,
-                          ::testing::Values (ModuleCase { "both", true, true }, ModuleCase { "duckOnly", true, false },
-                                             ModuleCase { "ringOnly", false, true }, ModuleCase { "neither", false, false }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          ::testing::Values (ModuleCase{ "both", true, true }, ModuleCase{ "duckOnly", true, false },
+                                             ModuleCase{ "ringOnly", false, true }, ModuleCase{ "neither", false, false }),
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 
 namespace
 {
@@ -176,9 +178,9 @@ TEST_P (SidechainScale, EnlargesAQuietSidechainUpToEightTimes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Levels, SidechainScale,
-                          ::testing::Values (ScaleCase { 0.0f, 1.0f }, ScaleCase { 0.0001f, 1.0f }, ScaleCase { 0.25f, 3.8f },
-                                             ScaleCase { 0.05f, 8.0f }, ScaleCase { 0.0002f, 8.0f }, ScaleCase { 0.9f, 0.95f / 0.9f },
-                                             ScaleCase { 2.0f, 1.0f }));
+                          ::testing::Values (ScaleCase{ 0.0f, 1.0f }, ScaleCase{ 0.0001f, 1.0f }, ScaleCase{ 0.25f, 3.8f },
+                                             ScaleCase{ 0.05f, 8.0f }, ScaleCase{ 0.0002f, 8.0f }, ScaleCase{ 0.9f, 0.95f / 0.9f },
+                                             ScaleCase{ 2.0f, 1.0f }));
 
 // The lane picture has a pixel for every seven or so columns; a single loud column still shows.
 TEST (ScopeLook, ASingleLoudColumnIsNotLost)
@@ -190,7 +192,8 @@ TEST (ScopeLook, ASingleLoudColumnIsNotLost)
     const float y = geometry.yOfFraction (0.56f - 0.5f * 0.36f);
     const float expected = geometry.xOfPixelHolding (2001);
     const auto [x, count] = busiestColumn (frame, 1.0f, expected - 12.0f, expected + 12.0f, y - 2.0f, y + 2.0f,
-                                           [] (juce::Colour c) { return c.getBlue() > 200; });
+                                           [] (juce::Colour c)
+                                           { return c.getBlue() > 200; });
     EXPECT_NEAR (x, expected, 1.5f);
     EXPECT_GE (count, 2);
 }
@@ -222,7 +225,8 @@ TEST (ScopeLook, AShiftedBarWrapsAroundItsStart)
 
     const float play = geometry.xOfColumn (100.0 + 4096.0, 2048.0);
     const auto [x, count] = busiestColumn (frame, 1.0f, play - 6.0f, play + 6.0f, 40.0f, 140.0f,
-                                           [] (juce::Colour c) { return whiteness (c) > 40; });
+                                           [] (juce::Colour c)
+                                           { return whiteness (c) > 40; });
     EXPECT_NEAR (x, play, 1.5f);
     EXPECT_GT (count, 50);
 }
@@ -241,7 +245,7 @@ TEST (ScopeLook, AShiftBelowHalfAColumnShowsTheBarUnshifted)
         return render (*rig.screen, 1.0f);
     };
 
-    const juce::Rectangle<int> aboveTheBottomLine { 0, 0, designWidth, 148 };
+    const juce::Rectangle<int> aboveTheBottomLine{ 0, 0, designWidth, 148 };
     const auto unshifted = paintShifted (0.0).getClippedImage (aboveTheBottomLine);
     EXPECT_TRUE (uitest::sameImage (paintShifted (0.4).getClippedImage (aboveTheBottomLine), unshifted));
     EXPECT_TRUE (uitest::sameImage (paintShifted (4095.6).getClippedImage (aboveTheBottomLine), unshifted));
@@ -261,7 +265,8 @@ TEST (ScopeLook, BypassShowsPauseAndTheDotStillBlinks)
 
     // The first character is a heavy vertical bar: a narrow upright, not the box a font draws
     // for a character it lacks.
-    const auto white = [] (juce::Colour c) { return whiteness (c) > 200; };
+    const auto white = [] (juce::Colour c)
+    { return whiteness (c) > 200; };
     const auto [x, tallest] = busiestColumn (frame, 1.0f, 22.0f, 32.0f, 16.0f, 36.0f, white);
     EXPECT_GE (tallest, 8);
 

@@ -62,13 +62,13 @@ TEST_P (Clock, ShowsBarBeatSixteenthAndSongTime)
 }
 
 INSTANTIATE_TEST_SUITE_P (Positions, Clock,
-                          ::testing::Values (ClockCase { 9.5, 8.0, 4.0, 4, 120.0, "3.2.3   SP  0:00:04" },
-                                             ClockCase { 7450.0, 7448.0, 4.0, 4, 120.0, "1863.3.1   SP  1:02:05" },
-                                             ClockCase { 0.0, 0.0, 4.0, 4, 120.0, "1.1.1   SP  0:00:00" },
-                                             ClockCase { 4.75, 3.0, 3.0, 8, 90.0, "2.4.2   SP  0:00:03" },   // 6/8: beats of an eighth
-                                             ClockCase { 2.0, 0.0, 4.0, 1, 60.0, "1.1.9   SP  0:00:02" },   // denominator 1
-                                             ClockCase { -1.0, -4.0, 4.0, 4, 120.0, "0.4.1   SP  0:00:00" },   // pre-roll
-                                             ClockCase { 1.0e300, 0.0, 4.0, 4, 0.0, "1.2147483647.1   SP  596523:14:07" }));
+                          ::testing::Values (ClockCase{ 9.5, 8.0, 4.0, 4, 120.0, "3.2.3   SP  0:00:04" },
+                                             ClockCase{ 7450.0, 7448.0, 4.0, 4, 120.0, "1863.3.1   SP  1:02:05" },
+                                             ClockCase{ 0.0, 0.0, 4.0, 4, 120.0, "1.1.1   SP  0:00:00" },
+                                             ClockCase{ 4.75, 3.0, 3.0, 8, 90.0, "2.4.2   SP  0:00:03" },   // 6/8: beats of an eighth
+                                             ClockCase{ 2.0, 0.0, 4.0, 1, 60.0, "1.1.9   SP  0:00:02" },    // denominator 1
+                                             ClockCase{ -1.0, -4.0, 4.0, 4, 120.0, "0.4.1   SP  0:00:00" }, // pre-roll
+                                             ClockCase{ 1.0e300, 0.0, 4.0, 4, 0.0, "1.2147483647.1   SP  596523:14:07" }));
 
 TEST (ScopeOsdText, StatusFollowsBypassThenTheTransport)
 {
@@ -85,10 +85,10 @@ TEST_P (ChannelLine, NamesModulesSourceAndDetection)
 }
 
 INSTANTIATE_TEST_SUITE_P (Settings, ChannelLine,
-                          ::testing::Values (ChannelCase { 2.0f, 0.0f, 1.0f, 0.0f, "CH-A  DUCK  TEMPO" },
-                                             ChannelCase { 0.0f, 0.0f, 1.0f, 1.0f, "CH-A  DUCK+RING  SIDECHAIN  TRANSIENT" },
-                                             ChannelCase { 1.0f, 1.0f, 0.0f, 1.0f, "CH-A  RING  MIDI  SUSTAINED" },
-                                             ChannelCase { 3.0f, 0.0f, 0.0f, 0.0f, "CH-A  THRU  SC + MIDI  TRANSIENT" }));
+                          ::testing::Values (ChannelCase{ 2.0f, 0.0f, 1.0f, 0.0f, "CH-A  DUCK  TEMPO" },
+                                             ChannelCase{ 0.0f, 0.0f, 1.0f, 1.0f, "CH-A  DUCK+RING  SIDECHAIN  TRANSIENT" },
+                                             ChannelCase{ 1.0f, 1.0f, 0.0f, 1.0f, "CH-A  RING  MIDI  SUSTAINED" },
+                                             ChannelCase{ 3.0f, 0.0f, 0.0f, 0.0f, "CH-A  THRU  SC + MIDI  TRANSIENT" }));
 
 TEST_P (GainReductionLine, ShowsReductionAndShift)
 {
@@ -97,10 +97,10 @@ TEST_P (GainReductionLine, ShowsReductionAndShift)
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, GainReductionLine,
-                          ::testing::Values (GainReductionCase { -0.04f, 0.0, "GR 0.0 dB   1 BAR   DRAG: SHIFT   DBL-CLICK: BEAT 1" },
-                                             GainReductionCase { -3.24f, 0.4, "GR -3.2 dB   1 BAR   DRAG: SHIFT   DBL-CLICK: BEAT 1" },
-                                             GainReductionCase { -3.24f, 12.6, "GR -3.2 dB   1 BAR  SHIFT 13 ms   DRAG: SHIFT   DBL-CLICK: BEAT 1" },
-                                             GainReductionCase { -80.0f, 0.5, "GR -80.0 dB   1 BAR   DRAG: SHIFT   DBL-CLICK: BEAT 1" }));
+                          ::testing::Values (GainReductionCase{ -0.04f, 0.0, "GR 0.0 dB   1 BAR   DRAG: SHIFT   DBL-CLICK: BEAT 1" },
+                                             GainReductionCase{ -3.24f, 0.4, "GR -3.2 dB   1 BAR   DRAG: SHIFT   DBL-CLICK: BEAT 1" },
+                                             GainReductionCase{ -3.24f, 12.6, "GR -3.2 dB   1 BAR  SHIFT 13 ms   DRAG: SHIFT   DBL-CLICK: BEAT 1" },
+                                             GainReductionCase{ -80.0f, 0.5, "GR -80.0 dB   1 BAR   DRAG: SHIFT   DBL-CLICK: BEAT 1" }));
 
 TEST (ScopeOsdText, TheSidechainLegendNamesItsEnlargement)
 {

@@ -15,8 +15,10 @@ namespace scopetest
 struct ScopeGeometry
 {
     ScopeGeometry (int width, int height)
-        : innerWidth ((float) width - 16.0f), innerHeight ((float) height - 16.0f),
-          laneWidth ((int) innerWidth / 2), laneHeight ((int) innerHeight / 2)
+        : innerWidth ((float) width - 16.0f)
+        , innerHeight ((float) height - 16.0f)
+        , laneWidth ((int) innerWidth / 2)
+        , laneHeight ((int) innerHeight / 2)
     {
     }
 
@@ -81,7 +83,7 @@ inline bool isHitMarkPixel (juce::Colour colour)
 inline std::pair<float, int> busiestColumn (const juce::Image& picture, float scale, float xFrom, float xTo, float yFrom,
                                             float yTo, const std::function<bool (juce::Colour)>& passes)
 {
-    std::pair<float, int> best { -1.0f, 0 };
+    std::pair<float, int> best{ -1.0f, 0 };
 
     for (int x = (int) (xFrom * scale); x <= (int) (xTo * scale); ++x)
     {
@@ -101,7 +103,7 @@ inline std::pair<float, int> busiestColumn (const juce::Image& picture, float sc
 /** The row (in component pixels) and colour of the brightest pixel of a column between two rows. */
 inline std::pair<float, juce::Colour> brightestInColumn (const juce::Image& picture, float scale, float x, float yFrom, float yTo)
 {
-    std::pair<float, juce::Colour> best { -1.0f, {} };
+    std::pair<float, juce::Colour> best{ -1.0f, {} };
     const int px = (int) (x * scale);
 
     for (int y = (int) (yFrom * scale); y <= (int) (yTo * scale); ++y)

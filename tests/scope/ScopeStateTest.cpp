@@ -65,7 +65,7 @@ TEST (ScopeState, BothKeysTravelWithThePluginState)
 TEST (ScopeState, ReloadTakesBothKeysBackAndTellsNobody)
 {
     ScopeRig rig;
-    HostNotifications notifications { *rig.processor };
+    HostNotifications notifications{ *rig.processor };
     rig.screen->setShiftMs (100.0);
     rig.ui().setProperty ("barShiftMs", 250.0, nullptr);
     rig.ui().setProperty ("scSplitView", true, nullptr);
@@ -110,5 +110,5 @@ TEST_P (ShiftWrap, SetShiftWrapsIntoOneBarAndStoresIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Shifts, ShiftWrap,
-                          ::testing::Values (WrapCase { 0.25, 0.25 }, WrapCase { 1.25, 0.25 }, WrapCase { -0.25, 0.75 },
-                                             WrapCase { -2.25, 0.75 }, WrapCase { 1.0, 0.0 }, WrapCase { -1.0e-18, 0.0 }));
+                          ::testing::Values (WrapCase{ 0.25, 0.25 }, WrapCase{ 1.25, 0.25 }, WrapCase{ -0.25, 0.75 },
+                                             WrapCase{ -2.25, 0.75 }, WrapCase{ 1.0, 0.0 }, WrapCase{ -1.0e-18, 0.0 }));

@@ -46,7 +46,10 @@ struct ScopeRig
 class ScopeOnScreen : public ::testing::Test
 {
 protected:
-    explicit ScopeOnScreen (int width = designWidth, int height = designHeight) : rig (width, height) {}
+    explicit ScopeOnScreen (int width = designWidth, int height = designHeight)
+        : rig (width, height)
+    {
+    }
 
     void SetUp() override
     {
@@ -81,7 +84,10 @@ inline void writePng (const juce::Image& picture, const juce::String& name)
 class MouseDriver
 {
 public:
-    explicit MouseDriver (juce::Component& windowContent) : window (windowContent) {}
+    explicit MouseDriver (juce::Component& windowContent)
+        : window (windowContent)
+    {
+    }
 
     // Leaves no button held down for the next test's window.
     ~MouseDriver()
@@ -123,7 +129,7 @@ public:
 
     void wheel (juce::Point<float> at)
     {
-        juce::MouseWheelDetails details {};
+        juce::MouseWheelDetails details{};
         details.deltaY = 0.5f;
         moveTo (at);
         peer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, at, nextTime(), details);
@@ -165,7 +171,11 @@ private:
 /** Counts the host notifications of a processor that say its non-parameter state changed. */
 struct HostNotifications : juce::AudioProcessorListener
 {
-    explicit HostNotifications (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    explicit HostNotifications (juce::AudioProcessor& p)
+        : processor (p)
+    {
+        processor.addListener (this);
+    }
     ~HostNotifications() override { processor.removeListener (this); }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}

@@ -59,8 +59,8 @@ TEST_P (AmountFromGainReduction, GrowsWithTheDucking)
 }
 
 INSTANTIATE_TEST_SUITE_P (Reductions, AmountFromGainReduction,
-                          ::testing::Values (AmountCase { 0.0f, 0.1f }, AmountCase { -10.0f, 0.35f }, AmountCase { -20.0f, 0.6f },
-                                             AmountCase { -30.0f, 0.6f }, AmountCase { -80.0f, 0.6f }));
+                          ::testing::Values (AmountCase{ 0.0f, 0.1f }, AmountCase{ -10.0f, 0.35f }, AmountCase{ -20.0f, 0.6f },
+                                             AmountCase{ -30.0f, 0.6f }, AmountCase{ -80.0f, 0.6f }));
 
 // At the strongest ducking a glitch starts about once every 75 ticks; once started it travels
 // from below the bottom edge (1.1) to above the top edge (-0.1) in 46 ticks, the starting one
@@ -116,7 +116,7 @@ TEST_F (ShowingScope, AGlitchThrowsItsRowsAsideAndSparkles)
     scopePatterns::clearLanes (rig.scope());
     rig.scope().gainReductionDb = -40.0f;
 
-    for (int ticks = 0; ticks < 5000 && ! (rig.screen->getGlitch() > 0.45f && rig.screen->getGlitch() < 0.55f); ++ticks)
+    for (int ticks = 0; ticks < 5000 && !(rig.screen->getGlitch() > 0.45f && rig.screen->getGlitch() < 0.55f); ++ticks)
         tick();
 
     ASSERT_GT (rig.screen->getGlitch(), 0.45f);

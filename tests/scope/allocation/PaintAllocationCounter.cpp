@@ -10,7 +10,7 @@ thread_local int pictureCount = 0;
 
 void note (std::size_t size, bool zeroed = false) noexcept
 {
-    if (! counting)
+    if (!counting)
         return;
 
     ++allocationCount;
