@@ -93,10 +93,10 @@ private:
     void drawScreenFrame (juce::Graphics& g, float width, float height);
     void updateLanePicture (int lw, int lh);
     void sprinkleNoise (juce::Graphics& lanes, int lw, int lh);
-    void drawBlownUpPicture (juce::Graphics& g, juce::Rectangle<float> inner, int lw, int lh);
+    void drawBlownUpPicture (juce::Graphics& g, juce::Rectangle<float> inner, int lh);
     static void fillWithScreenColour (juce::Image::BitmapData& picture, const LineTone* tones);
-    void drawRowPairs (juce::Image::BitmapData& picture, juce::Rectangle<float> inner, juce::Point<int> origin, float scale,
-                       int lw, int lh, const LineTone* tones);
+    void drawRowPairs (juce::Image::BitmapData& picture, juce::Rectangle<float> inner, juce::Point<int> origin, float scale, int lh,
+                       const LineTone* tones);
     void drawGlitchSparkles (juce::Graphics& g, juce::Rectangle<float> inner);
     void updateScanLineOverlay (juce::Rectangle<float> inner, float scale);
 

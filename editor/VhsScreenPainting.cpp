@@ -54,7 +54,7 @@ void VhsScreen::paint (juce::Graphics& g)
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
     g.setOpacity (1.0f);
 
-    drawBlownUpPicture (g, inner, lw, lh);
+    drawBlownUpPicture (g, inner, lh);
     drawOnScreenDisplay (g, inner);
 
     g.setColour (juce::Colour (0xffcfe8ff).withAlpha (0.35f));
@@ -103,7 +103,7 @@ void VhsScreen::sprinkleNoise (juce::Graphics& lanes, int lw, int lh)
 // scan lines and the sheen over it. All of it is composed in a picture of the inner area's
 // physical pixels, which starts out in the screen's fill (what the screen shows where a row pair
 // thrown sideways leaves a gap) and reaches the screen in one unfiltered copy.
-void VhsScreen::drawBlownUpPicture (juce::Graphics& g, juce::Rectangle<float> inner, int lw, int lh)
+void VhsScreen::drawBlownUpPicture (juce::Graphics& g, juce::Rectangle<float> inner, int lh)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto physical = (inner * scale).getSmallestIntegerContainer();
@@ -126,7 +126,7 @@ void VhsScreen::drawBlownUpPicture (juce::Graphics& g, juce::Rectangle<float> in
     {
         juce::Image::BitmapData picture (blownUpImage, juce::Image::BitmapData::readWrite);
         fillWithScreenColour (picture, sparkles ? nullptr : toneByLine.data());
-        drawRowPairs (picture, inner, physical.getPosition(), scale, lw, lh, sparkles ? nullptr : toneByLine.data());
+        drawRowPairs (picture, inner, physical.getPosition(), scale, lh, sparkles ? nullptr : toneByLine.data());
     }
 
     if (sparkles)
@@ -174,7 +174,7 @@ void VhsScreen::fillWithScreenColour (juce::Image::BitmapData& picture, const Li
 // strips overlap and no gap opens between rows thrown sideways by different amounts. A strip
 // leaves out the pixels that the next one covers whole.
 void VhsScreen::drawRowPairs (juce::Image::BitmapData& picture, juce::Rectangle<float> inner, juce::Point<int> origin,
-                              float scale, int lw, int lh, const LineTone* tones)
+                              float scale, int lh, const LineTone* tones)
 {
     const float rowHeight = inner.getHeight() / (float) lh;
     const int destWidth = juce::roundToInt (inner.getWidth());
