@@ -72,6 +72,29 @@ TEST_P (RepeatedPaint, SteadyPaintsAllocateTheSameAndNoPicture)
     EXPECT_GT (counts[1].all, 0) << "the counter sees the paint";
 }
 
+// While the host plays, every paint redraws the few columns written since the last one: that
+// takes paths (whose edge tables vary with the data), but still no picture.
+TEST_P (RepeatedPaint, PlayingPaintsMakeNoPicture)
+{
+    paintRepeatedly (2);
+    auto& scope = rig.scope();
+    scope.lastColumn = 100;
+    const float scale = GetParam();
+    juce::Image picture (juce::Image::ARGB, juce::roundToInt ((float) rig.screen->getWidth() * scale),
+                         juce::roundToInt ((float) rig.screen->getHeight() * scale), true);
+    juce::Graphics g (picture);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    allocationsOfOnePaint (g);
+
+    for (int i = 0; i < 50; ++i)
+    {
+        scope.lastColumn = scope.lastColumn.load() + 68;
+        const auto paint = allocationsOfOnePaint (g);
+        EXPECT_EQ (paint.pictures, 0) << "paint " << i;
+        EXPECT_GT (paint.all, 0) << "paint " << i;
+    }
+}
+
 // The counter does see the pictures: a new size re-makes the lane pictures, the scan-line
 // overlay and the blown-up picture, once.
 TEST_P (RepeatedPaint, ANewSizeRemakesThePicturesOnce)
