@@ -34,7 +34,7 @@ TEST_P (BendDotDragging, ChangesTheBendByTheVerticalTravel)
     EXPECT_NEAR (edited()[1].bend, c.expectedBend, 1.0e-5f);
     EXPECT_FLOAT_EQ (edited()[1].y, c.y1);
     EXPECT_EQ (playedTable (processor, 0, 1), rendering (edited()));
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -62,11 +62,11 @@ TEST_F (CurveEditorFixture, EveryBendStepIsPlayedAndTheHostHearsOnRelease)
         dragTo (dot.translated (0.0f, -up));
         EXPECT_NEAR (edited()[1].bend, up / 120.0f, 1.0e-5f);
         EXPECT_EQ (playedTable (processor, 0, 0), rendering (edited()));
-        EXPECT_EQ (notifications.count, 0);
+        EXPECT_EQ (notifications.stateChanges, 0);
     }
 
     release();
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 }
 
 //==============================================================================
@@ -108,7 +108,7 @@ TEST_P (BendStarting, PicksTheNearestDotElseTheSegmentUnderTheMouse)
     for (size_t k = 0; k < expected.size(); ++k)
         EXPECT_NEAR (edited()[k].bend, expected[k].bend, 1.0e-5f) << "point " << k;
 
-    EXPECT_EQ (notifications.count, c.expectedSegment > 0 ? 1 : 0);
+    EXPECT_EQ (notifications.stateChanges, c.expectedSegment > 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (

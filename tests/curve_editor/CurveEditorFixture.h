@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostNotifications.h"
 #include "editor/CurveEditor.h"
 #include "processor/QuorpSidechainProcessor.h"
 #include "processor/curves/CurveSanitising.h"
@@ -11,31 +12,6 @@
 
 namespace curvetest
 {
-
-/** Counts the processor's host notifications that say the non-parameter state changed. */
-class HostNotifications : public juce::AudioProcessorListener
-{
-public:
-    explicit HostNotifications (juce::AudioProcessor& p)
-        : processor (p)
-    {
-        processor.addListener (this);
-    }
-    ~HostNotifications() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++count;
-    }
-
-    int count = 0;
-
-private:
-    juce::AudioProcessor& processor;
-};
 
 /** The design size of the curve editor on the editor's canvas. */
 constexpr int designWidth = 750;

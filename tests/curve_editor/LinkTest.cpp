@@ -57,7 +57,7 @@ TEST_P (Linking, AnEditReachesTheLinkedCurvesOnly)
         }
     }
 
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -89,7 +89,7 @@ TEST_F (CurveEditorFixture, ALinkedDragMovesThreeBandsTogether)
     }
 
     release();
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
     EXPECT_NEAR (curve (0, 0)[1].x, 0.5f, 1.0e-7f);
 }
 

@@ -53,7 +53,7 @@ TEST_P (PointDragging, MovesThePointWithinItsLimits)
 
     expectCurve (edited(), withPoint (fourPoints, c.index, c.expectedX, c.expectedY));
     EXPECT_EQ (playedTable (processor, 0, 0), rendering (edited()));
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -82,11 +82,11 @@ TEST_F (CurveEditorFixture, EveryDragStepIsPlayedAndTheHostHearsOnRelease)
         dragTo (editor.toScreen (0.3f, y));
         EXPECT_NEAR (edited()[1].y, y, 1.0e-5f);
         EXPECT_EQ (playedTable (processor, 0, 0), rendering (edited())) << "at y " << y;
-        EXPECT_EQ (notifications.count, 0);
+        EXPECT_EQ (notifications.stateChanges, 0);
     }
 
     release();
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 }
 
 TEST_F (CurveEditorFixture, AClickOnAPointThatDoesNotMoveItStillTellsTheHostOnce)
@@ -96,7 +96,7 @@ TEST_F (CurveEditorFixture, AClickOnAPointThatDoesNotMoveItStillTellsTheHostOnce
 
     EXPECT_EQ (edited(), curve (0, 0));
     expectCurve (edited(), fourPoints);
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 }
 
 TEST_F (CurveEditorFixture, AClickOnEmptySpaceChangesNothingAndTellsNoOne)
@@ -108,7 +108,7 @@ TEST_F (CurveEditorFixture, AClickOnEmptySpaceChangesNothingAndTellsNoOne)
     dragTo (editor.toScreen (0.8f, 0.3f));
 
     EXPECT_EQ (processor.curves.lists, before.lists);
-    EXPECT_EQ (notifications.count, 0);
+    EXPECT_EQ (notifications.stateChanges, 0);
 }
 
 //==============================================================================
@@ -142,7 +142,7 @@ TEST_P (PointDeleting, RemovesOnlyInnerPoints)
     release();
 
     expectCurve (edited(), expected);
-    EXPECT_EQ (notifications.count, c.deletes ? 1 : 0);
+    EXPECT_EQ (notifications.stateChanges, c.deletes ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -164,7 +164,7 @@ TEST_F (CurveEditorFixture, ATwoPointCurveKeepsBothPoints)
     click (pointOnScreen (1), {}, juce::ModifierKeys::rightButtonModifier);
 
     EXPECT_EQ (edited().size(), 2u);
-    EXPECT_EQ (notifications.count, 0);
+    EXPECT_EQ (notifications.stateChanges, 0);
 }
 
 //==============================================================================
@@ -192,7 +192,7 @@ TEST_P (DoubleClicking, ResetsABendOrAddsAPoint)
 
     expectCurve (edited(), c.expected);
     EXPECT_EQ (playedTable (processor, 0, 0), rendering (edited()));
-    EXPECT_EQ (notifications.count, c.notifications);
+    EXPECT_EQ (notifications.stateChanges, c.notifications);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -214,7 +214,7 @@ TEST_F (CurveEditorFixture, DoubleClickOnABendDotStraightensThatSegment)
     auto expected = bentFour;
     expected[3].bend = 0.0f;
     expectCurve (edited(), expected);
-    EXPECT_EQ (notifications.count, 3);
+    EXPECT_EQ (notifications.stateChanges, 3);
 }
 
 // 31 points high up; the double-clicks land low down, clear of every point and dot.
@@ -230,11 +230,11 @@ TEST_F (CurveEditorFixture, DoubleClicksAddPointsUpToThirtyTwo)
     doubleClick (editor.toScreen (0.51f, 0.1f));
     ASSERT_EQ (edited().size(), 32u);
     EXPECT_NEAR (edited()[16].x, 0.51f, 1.0e-5f);
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 
     doubleClick (editor.toScreen (0.26f, 0.1f));
     EXPECT_EQ (edited().size(), 32u);
-    EXPECT_EQ (notifications.count, 1);
+    EXPECT_EQ (notifications.stateChanges, 1);
 }
 
 } // namespace

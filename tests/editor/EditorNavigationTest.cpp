@@ -2,6 +2,7 @@
 // enable and disable the controls.
 #include "EditorProbe.h"
 
+#include "HostNotifications.h"
 #include "ProcessorTestHelpers.h"
 #include "ui/Palette.h"
 
@@ -9,20 +10,6 @@
 
 namespace
 {
-/** Counts what the processor tells its host. */
-struct HostDisplayCounter : public juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++stateChanges;
-    }
-
-    int stateChanges = 0;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Visibility and enabled rules
 
@@ -144,15 +131,7 @@ INSTANTIATE_TEST_SUITE_P (
 class Navigation : public ShowingEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        ShowingEditorTest::SetUp();
-        harness.processor.addListener (&hostDisplay);
-    }
-
-    void TearDown() override { harness.processor.removeListener (&hostDisplay); }
-
-    HostDisplayCounter hostDisplay;
+    HostNotifications hostDisplay{ harness.processor };
 };
 
 TEST_F (Navigation, ModuleTabsChooseTheCurveAndThePage)

@@ -2,6 +2,7 @@
 // and the ducking slots, and that the host hears of each change once.
 #include "EditorProbe.h"
 
+#include "HostNotifications.h"
 #include "ProcessorTestHelpers.h"
 #include "editor/PresetShapes.h"
 #include "processor/curves/CurveSanitising.h"
@@ -58,31 +59,14 @@ TEST (PresetShapes, AnyOtherIndexGivesTheClassicPumpAndTwoShapesAreTheDefaults)
     EXPECT_EQ (makePresetShape (2), sanitiseCurve (makeDefaultDuckCurveB()));
 }
 
-/** Counts the processor's "state changed" notices to the host. */
-struct StateChangeCounter : public juce::AudioProcessorListener
-{
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged && !details.parameterInfoChanged && !details.programChanged)
-            ++count;
-    }
-
-    int count = 0;
-};
-
 class PresetFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         harness.open();
-        harness.processor.addListener (&notices);
         before = harness.processor.curves;
     }
-
-    void TearDown() override { harness.processor.removeListener (&notices); }
 
     void pick (int itemId) { harness.probe().as<juce::ComboBox> ("presetBox").setSelectedId (itemId, juce::sendNotificationSync); }
 
@@ -102,7 +86,7 @@ protected:
     const Curve& curve (int index, int slot) const { return harness.processor.curves[index][(size_t) slot]; }
 
     EditorHarness harness;
-    StateChangeCounter notices;
+    HostNotifications notices{ harness.processor };
     CurveSet before;
 };
 
@@ -120,7 +104,7 @@ TEST_P (EveryPreset, GoesIntoTheDuckingCurveOfTheEditedSlot)
 
     EXPECT_EQ (curve (0, 1), expectedShapes()[(size_t) index].second);
     EXPECT_EQ (curve (0, 0), before[0][0]);
-    EXPECT_EQ (notices.count, 1);
+    EXPECT_EQ (notices.stateChanges, 1);
 
     if (changedCurves().size() > 1 || (changedCurves().size() == 1 && changedCurves()[0] != std::pair{ 0, 1 }))
         ADD_FAILURE() << "another curve changed";
@@ -138,7 +122,7 @@ TEST_P (EveryPreset, GoesInvertedIntoTheRingCurveWhateverTheSlot)
     EXPECT_EQ (curve (4, 0), flippedVertically (expectedShapes()[(size_t) index].second));
     EXPECT_EQ (curve (4, 1), before[4][1]);
     EXPECT_EQ (curve (0, 1), before[0][1]);
-    EXPECT_EQ (notices.count, 1);
+    EXPECT_EQ (notices.stateChanges, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P (Shapes, EveryPreset, ::testing::Range (0, 10));
@@ -167,7 +151,7 @@ TEST_F (PresetFixture, WithLinkABandPresetGoesToAllThreeBands)
     EXPECT_EQ (changedCurves(), (std::vector<std::pair<int, int>>{ { 1, 0 }, { 2, 0 }, { 3, 0 } }));
     for (int band = 1; band <= 3; ++band)
         EXPECT_EQ (curve (band, 0), pluck) << band;
-    EXPECT_EQ (notices.count, 1);
+    EXPECT_EQ (notices.stateChanges, 1);
 
     probe.setModule (0);
     pick (4);
@@ -197,7 +181,7 @@ TEST_F (PresetFixture, PickingTheSameShapeTwiceAppliesItTwice)
 
     pick (8);
     EXPECT_EQ (curve (0, 0), expectedShapes()[7].second);
-    EXPECT_EQ (notices.count, 2);
+    EXPECT_EQ (notices.stateChanges, 2);
 }
 
 TEST_F (PresetFixture, ThePublishedTableFollowsThePreset)
@@ -217,20 +201,20 @@ TEST_F (PresetFixture, CopyTakesTheEditedSlotToTheOtherOneOfThisBandOnly)
 
     probe.as<juce::Button> ("copyButton").triggerClick();
     ASSERT_TRUE (pumpUntil ([&]
-                            { return notices.count == 2; }));
+                            { return notices.stateChanges == 2; }));
 
     EXPECT_EQ (curve (0, 1), curve (0, 0));
     EXPECT_EQ (curve (0, 1), expectedShapes()[5].second);
-    EXPECT_EQ (notices.count, 2);
+    EXPECT_EQ (notices.stateChanges, 2);
 
     probe.setSlot (1);
     harness.processor.setCurve (0, 1, expectedShapes()[4].second);
     probe.as<juce::Button> ("copyButton").triggerClick();
     ASSERT_TRUE (pumpUntil ([&]
-                            { return notices.count == 3; }));
+                            { return notices.stateChanges == 3; }));
 
     EXPECT_EQ (curve (0, 0), expectedShapes()[4].second) << "B>A";
-    EXPECT_EQ (notices.count, 3);
+    EXPECT_EQ (notices.stateChanges, 3);
     EXPECT_EQ (changedCurves(), (std::vector<std::pair<int, int>>{ { 0, 0 }, { 0, 1 } }));
 }
 
@@ -245,7 +229,7 @@ TEST_F (PresetFixture, CopyIgnoresLinkAndTouchesOnlyTheEditedBand)
 
     probe.as<juce::Button> ("copyButton").triggerClick();
     ASSERT_TRUE (pumpUntil ([&]
-                            { return notices.count == 1; }));
+                            { return notices.stateChanges == 1; }));
 
     EXPECT_EQ (changedCurves(), (std::vector<std::pair<int, int>>{ { 2, 1 } }));
     EXPECT_EQ (curve (2, 1), expectedShapes()[1].second);

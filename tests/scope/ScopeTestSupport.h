@@ -2,6 +2,7 @@
 
 #include "editor/VhsScreen.h"
 #include "processor/QuorpSidechainProcessor.h"
+#include "tests/support/HostNotifications.h"
 #include "tests/support/ScopePatterns.h"
 #include "tests/ui/UiTestHelpers.h"
 
@@ -165,31 +166,6 @@ private:
     juce::Component& window;
     juce::Point<float> lastPosition;
     juce::int64 clock = juce::Time::currentTimeMillis();
-};
-
-/** Counts the host notifications of a processor that say its non-parameter state changed. */
-struct HostNotifications : juce::AudioProcessorListener
-{
-    explicit HostNotifications (juce::AudioProcessor& p)
-        : processor (p)
-    {
-        processor.addListener (this);
-    }
-    ~HostNotifications() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
-    {
-        if (details.nonParameterStateChanged)
-            ++stateChanges;
-        else
-            ++otherChanges;
-    }
-
-    juce::AudioProcessor& processor;
-    int stateChanges = 0;
-    int otherChanges = 0;
 };
 
 } // namespace scopetest
