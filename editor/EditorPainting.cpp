@@ -8,6 +8,7 @@
 #include "ui/Fonts.h"
 #include "ui/Painters.h"
 #include "ui/Palette.h"
+#include "ui/Skin.h"
 
 #include <cmath>
 
@@ -66,9 +67,16 @@ void QuorpSidechainEditor::renderBackgroundCache (float scale, int32_t key)
     const auto width = (int) std::lrint ((float) EditorDesign::canvasWidth * scale);
     const auto height = (int) std::lrint ((float) EditorDesign::canvasHeight * scale);
 
+    if (backgroundTexture.getWidth() != width || backgroundTexture.getHeight() != height
+        || backgroundTextureSkin != lu::getSkin())
+    {
+        backgroundTexture = lu::renderBackground (width, height);
+        backgroundTextureSkin = lu::getSkin();
+    }
+
     backgroundCache = juce::Image (juce::Image::RGB, width, height, false);
     juce::Graphics g (backgroundCache);
-    g.drawImageAt (lu::renderBackground (width, height), 0, 0);
+    g.drawImageAt (backgroundTexture, 0, 0);
     g.addTransform (juce::AffineTransform::scale (scale));
     paintDecorations (g);
 }

@@ -216,6 +216,11 @@ private:
     juce::Image backgroundCache;
     float backgroundScale = 0.0f;
 
+    // The background texture under the decorations, kept at the last pixel size and skin, so
+    // that a change of page, band or solo state only paints the decorations again.
+    juce::Image backgroundTexture;
+    int backgroundTextureSkin = -1;
+
     SettleTimer resizeSettleTimer, snapshotTimer;
     juce::Image resizeSnapshot;
     bool liveResizing = false;

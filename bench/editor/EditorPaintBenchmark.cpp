@@ -15,20 +15,21 @@ class OpenEditor
 public:
     explicit OpenEditor (float scale)
     {
-        editor.reset (dynamic_cast<QuorpSidechainEditor*> (processor.createEditorIfNeeded()));
+        editor.reset (dynamic_cast<QuorpSidechainEditor*> (owner.createEditorIfNeeded()));
         editor->setSize (juce::roundToInt (1240.0f * scale), juce::roundToInt (818.0f * scale));
     }
 
     ~OpenEditor()
     {
-        processor.editorBeingDeleted (editor.get());
+        owner.editorBeingDeleted (editor.get());
         editor.reset();
     }
 
     QuorpSidechainEditor& get() { return *editor; }
+    QuorpSidechainProcessor& processor() { return owner; }
 
 private:
-    QuorpSidechainProcessor processor;
+    QuorpSidechainProcessor owner;
     std::unique_ptr<QuorpSidechainEditor> editor;
 };
 
@@ -99,8 +100,33 @@ void wholeEditorRenderingItsPicture (benchmark::State& state)
 
     state.SetLabel ("scale " + std::to_string (scaleOf (state)).substr (0, 4));
 }
+
+// Multiband switched by the host: the editor's next tick selects another band and lays out its
+// header row, and the next paint renders the canvas picture again at the same pixel size.
+void wholeEditorAfterMultibandSwitch (benchmark::State& state)
+{
+    OpenEditor open (scaleOf (state));
+    auto& editor = open.get();
+    auto& multiband = *open.processor().apvts.getParameter ("multiband");
+    juce::Image screen (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
+    juce::Graphics g (screen);
+    editor.paintEntireComponent (g, false);
+    bool on = false;
+
+    for (auto _ : state)
+    {
+        on = ! on;
+        multiband.setValueNotifyingHost (on ? 1.0f : 0.0f);
+        editor.timerCallback();
+        editor.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (screen.getPixelData());
+    }
+
+    state.SetLabel ("scale " + std::to_string (scaleOf (state)).substr (0, 4));
+}
 } // namespace
 
 BENCHMARK (wholeEditorFromCache)->Arg (100)->Arg (175)->Unit (benchmark::kMillisecond);
 BENCHMARK (canvasPictureCopy)->Arg (100)->Arg (175)->Unit (benchmark::kMillisecond);
 BENCHMARK (wholeEditorRenderingItsPicture)->Arg (100)->Arg (175)->Unit (benchmark::kMillisecond);
+BENCHMARK (wholeEditorAfterMultibandSwitch)->Arg (100)->Arg (175)->Unit (benchmark::kMillisecond);
