@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/curves/CurveTable.h"
+#include "processor/engine/BarPhase.h"
 #include "processor/engine/EngineParams.h"
 #include "processor/engine/Lr4Crossover.h"
 #include "processor/engine/OnePoleSmoother.h"
@@ -56,20 +57,26 @@ private:
     struct ScopePosition
     {
         bool barMode = false;
-        double barPhase = 0.0;
-        double barPhaseIncrement = 0.0;
+        BarPhase bar;
         std::int32_t counter = 0;
         std::int32_t samplesPerBar = 1;
         std::int64_t freeColumn = 0;    // the free-running column of counter
         std::int64_t freeColumnEnd = 1; // the count at which that column ends
 
-        /** How many samples from the current one, at most limit, lie in its column (1 in bar
-            mode, where each sample's column is worked out on its own).
-        */
-        int samplesInColumn (int limit) const noexcept;
+        /** A run of samples from the current one that lie in one column. */
+        struct Run
+        {
+            int column;
+            int count;
+        };
 
-        /** The column of the current sample; then moves on by count samples of that column. */
-        int next (int count = 1) noexcept;
+        /** The column of the current sample and how many samples from it, at most limit, lie
+            in that column; moves on past them.
+        */
+        Run next (int limit) noexcept;
+
+    private:
+        Run nextFreeRunning (int limit) noexcept;
     };
 
     // Everything that holds for one block: the block constants, the acquired tables, the note

@@ -3,69 +3,13 @@
 #include "processor/engine/SidechainEngine.h"
 
 #include "processor/engine/AlwaysInline.h"
+#include "processor/engine/CurvePosition.h"
+#include "processor/engine/FlagScan.h"
 #include "processor/engine/SseSelect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
-
-namespace
-{
-constexpr int lastTableEntry = CurveTable::size - 1;
-
-/** Where a curve position falls in the 1024-entry tables: the position clamped and scaled,
-    the two neighbouring entries and the fraction between them. One position serves every
-    table read in a sample.
-*/
-struct TablePosition
-{
-    int i0 = 0, i1 = 1;
-    float f = 0.0f;
-
-    explicit TablePosition (double phase) noexcept
-    {
-        // Clamped to 0..1; a position that is not a number reads the start, never outside.
-        const double clamped = phase > 0.0 ? std::min (phase, 1.0) : 0.0;
-        const auto pos = (float) (clamped * lastTableEntry);
-        i0 = (int) pos;
-        i1 = std::min (i0 + 1, lastTableEntry);
-        f = pos - (float) i0;
-    }
-
-    float read (const float* table) const noexcept
-    {
-        return table[i0] + (table[i1] - table[i0]) * f;
-    }
-
-    /** Three tables read at once, one per lane (lane 3 holds a copy). Each table's two
-        neighbouring entries come in one 64-bit load and are transposed into the lanes.
-    */
-    __m128 read (const float* band1, const float* band2, const float* band3) const noexcept
-    {
-        __m128 first, second;
-
-        if (i1 == i0 + 1)
-        {
-            const __m128 p1 = loadPair (band1 + i0), p2 = loadPair (band2 + i0), p3 = loadPair (band3 + i0);
-            const __m128 both12 = _mm_unpacklo_ps (p1, p2); // band1[i0], band2[i0], band1[i1], band2[i1]
-            first = _mm_movelh_ps (both12, p3);
-            second = _mm_shuffle_ps (both12, p3, _MM_SHUFFLE (1, 1, 3, 2));
-        }
-        else
-        {
-            // The last entry: no neighbour beyond it to load.
-            first = second = _mm_setr_ps (band1[i0], band2[i0], band3[i0], band3[i0]);
-        }
-
-        return _mm_add_ps (first, _mm_mul_ps (_mm_sub_ps (second, first), _mm_set1_ps (f)));
-    }
-
-    static __m128 loadPair (const float* entries) noexcept
-    {
-        return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (entries));
-    }
-};
-} // namespace
 
 /** The curve playback's per-sample values, held in locals while the control pass runs a
     chunk so that they stay in registers.
@@ -121,6 +65,21 @@ struct SidechainEngine::Playback
         if (idle)
             return 1.0f;
 
+        float g = curveGain (block, band, position);
+        const std::int32_t beforePreDuck = countdown - block.preDuck;
+
+        if (beforePreDuck > 0 && rampLength > 0)
+        {
+            const float t = std::max (1.0f - (float) beforePreDuck / (float) rampLength, 0.0f);
+            g = keptGains[band] + (g - keptGains[band]) * t;
+        }
+
+        return g;
+    }
+
+    /** The gain of the morphed curve at the position, scaled by the depth. */
+    static float curveGain (const Block& block, int band, const TablePosition& position) noexcept
+    {
         const auto& params = block.params;
         const float a = position.read (block.duckA[band]);
         float y = a;
@@ -131,16 +90,7 @@ struct SidechainEngine::Playback
             y = a + (b - a) * params.morph[band];
         }
 
-        float g = 1.0f - (1.0f - y) * params.depth[band];
-        const std::int32_t beforePreDuck = countdown - block.preDuck;
-
-        if (beforePreDuck > 0 && rampLength > 0)
-        {
-            const float t = std::max (1.0f - (float) beforePreDuck / (float) rampLength, 0.0f);
-            g = keptGains[band] + (g - keptGains[band]) * t;
-        }
-
-        return g;
+        return 1.0f - (1.0f - y) * params.depth[band];
     }
 
     float ringCurve (const Block& block, int band, const TablePosition& position) const noexcept
@@ -156,6 +106,12 @@ struct SidechainEngine::Playback
         if (isSettled (chunk, numSamples))
         {
             runSettledFullBand<withRing> (block, chunk, numSamples);
+            return;
+        }
+
+        if (movesFreely (block, chunk, numSamples))
+        {
+            runMovingFullBand<withRing> (block, chunk, numSamples);
             return;
         }
 
@@ -187,9 +143,81 @@ struct SidechainEngine::Playback
     */
     bool isSettled (const Chunk& chunk, int numSamples) const noexcept
     {
-        const auto none = [numSamples] (const bool* flags)
-        { return std::find (flags, flags + numSamples, true) == flags + numSamples; };
-        return countdown == 0 && !hitPending && (idle || phase == 1.0) && none (chunk.fired) && none (chunk.gateOpen);
+        return countdown == 0 && !hitPending && (idle || phase == 1.0) && noEvents (chunk, numSamples);
+    }
+
+    /** True when the curve plays on through the chunk untouched: no trigger, no gate, no
+        countdown and no ramp. Each sample then only steps the position on.
+    */
+    bool movesFreely (const Block& block, const Chunk& chunk, int numSamples) const noexcept
+    {
+        const bool ramping = -block.preDuck > 0 && rampLength > 0;
+        return countdown == 0 && !hitPending && !idle && !ramping && noEvents (chunk, numSamples);
+    }
+
+    static bool noEvents (const Chunk& chunk, int numSamples) noexcept
+    {
+        return !anySet (chunk.fired, numSamples) && !anySet (chunk.gateOpen, numSamples);
+    }
+
+    /** Steps the position on through a chunk that moves freely, into phases. */
+    void stepPositions (const Block& block, double* phases, int numSamples) noexcept
+    {
+        double p = phase;
+
+        for (int j = 0; j < numSamples; ++j)
+            phases[j] = p = std::min (p + block.phaseStep, 1.0);
+
+        phase = p;
+    }
+
+    /** The full-band control loop for a chunk that moves freely, in passes: the positions,
+        which follow one another, then the table reads, which do not and go four samples at a
+        time, then the smoother.
+    */
+    template <bool withRing>
+    void runMovingFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
+    {
+        alignas (16) double phases[Chunk::capacity];
+        alignas (16) float targets[Chunk::capacity];
+        stepPositions (block, phases, numSamples);
+
+        const auto& params = block.params;
+        const bool morphs = params.morph[0] > 0.0f;
+        const __m128 one = _mm_set1_ps (1.0f), depth = _mm_set1_ps (params.depth[0]), morph = _mm_set1_ps (params.morph[0]);
+        int j = 0;
+
+        for (; j + 4 <= numSamples; j += 4)
+        {
+            const FourTablePositions positions (phases + j);
+            __m128 y = positions.read (block.duckA[0]);
+
+            if (morphs)
+                y = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (positions.read (block.duckB[0]), y), morph));
+
+            _mm_store_ps (targets + j, _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), depth)));
+
+            if constexpr (withRing)
+                _mm_storeu_ps (chunk.ringCurve[0] + j, positions.read (block.ring[0]));
+        }
+
+        for (; j < numSamples; ++j)
+        {
+            const TablePosition position (phases[j]);
+            targets[j] = curveGain (block, 0, position);
+
+            if constexpr (withRing)
+                chunk.ringCurve[0][j] = position.read (block.ring[0]);
+        }
+
+        auto smoother = smoothers[0];
+
+        for (j = 0; j < numSamples; ++j)
+            chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.step (targets[j]);
+
+        smoothers[0] = smoother;
+        targetGains[0] = targets[numSamples - 1];
+        std::fill_n (chunk.hitHeard, numSamples, false);
     }
 
     /** The full-band control loop for a settled chunk. The smoother still runs toward the
@@ -201,18 +229,17 @@ struct SidechainEngine::Playback
         const TablePosition position (phase);
         const float target = targetGains[0] = duckTarget (block, 0, position);
         auto& smoother = smoothers[0];
-        bool atRest = false;
+        int j = 0;
 
-        for (int j = 0; j < numSamples; ++j)
+        for (bool atRest = false; j < numSamples && !atRest; ++j)
         {
-            if (!atRest)
-            {
-                const float before = smoother.value;
-                atRest = smoother.step (target) == before;
-            }
-
+            const float before = smoother.value;
+            atRest = smoother.step (target) == before;
             chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.value;
         }
+
+        std::fill (chunk.bandGain[0] + j, chunk.bandGain[0] + numSamples, smoother.value);
+        std::fill (chunk.meterGain + j, chunk.meterGain + numSamples, smoother.value);
 
         std::fill_n (chunk.hitHeard, numSamples, false);
 

@@ -417,14 +417,22 @@ void SidechainEngine::writeOutput (const Block& block, float* const* channels, i
     const auto& params = block.params;
     const float target = block.bypassTarget;
     auto bypass = bypassSmoother;
+    int faded = 0;
 
-    // Once the smoother sits exactly on its target a step would leave it there.
-    if (bypass.value == target)
-        std::fill_n (chunk.processedShare, numSamples, target);
-    else
-        for (int j = 0; j < numSamples; ++j)
-            chunk.processedShare[j] = bypass.step (target);
+    // A float step can stop one rounding short of its target and stay there for good, so the
+    // fade snaps onto the target once a step no longer moves it; from then on every sample
+    // takes the target as it is.
+    for (; faded < numSamples && bypass.value != target; ++faded)
+    {
+        const float before = bypass.value;
 
+        if (bypass.step (target) == before)
+            bypass.value = target;
+
+        chunk.processedShare[faded] = bypass.value;
+    }
+
+    std::fill (chunk.processedShare + faded, chunk.processedShare + numSamples, target);
     bypassSmoother = bypass;
 
     // Mix against the dry pair, then fade against the delayed input.
