@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/curves/CurveTable.h"
+#include "processor/engine/AlwaysInline.h"
 
 #include <algorithm>
 #include <emmintrin.h>
@@ -68,27 +69,42 @@ struct FourTablePositions
     alignas (16) int i0[4];
     __m128 f;
     bool atLastEntry; // a lane reads the last entry, which has no neighbour to load with it
+    bool oneEntry;    // all four lanes lie between the same two entries
 
-    explicit FourTablePositions (const double* phases) noexcept
+    /** From the phases of the four samples, the first two and the last two in each pair. */
+    FourTablePositions (__m128d firstPhases, __m128d lastPhases) noexcept
     {
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd (1.0), scale = _mm_set1_pd (TablePosition::lastEntry);
 
         // max (phase, 0) gives 0 for a phase that is not a number, as the scalar clamp does.
-        const auto scaled = [&] (const double* pair)
-        { return _mm_cvtpd_ps (_mm_mul_pd (_mm_min_pd (_mm_max_pd (_mm_loadu_pd (pair), zero), one), scale)); };
-        const __m128 pos = _mm_movelh_ps (scaled (phases), scaled (phases + 2));
+        const auto scaled = [&] (__m128d pair)
+        { return _mm_cvtpd_ps (_mm_mul_pd (_mm_min_pd (_mm_max_pd (pair, zero), one), scale)); };
+        const __m128 pos = _mm_movelh_ps (scaled (firstPhases), scaled (lastPhases));
         const __m128i whole = _mm_cvttps_epi32 (pos);
         f = _mm_sub_ps (pos, _mm_cvtepi32_ps (whole));
         _mm_store_si128 (reinterpret_cast<__m128i*> (i0), whole);
         atLastEntry = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 (whole, _mm_set1_epi32 (TablePosition::lastEntry - 1)))) != 0;
+        const __m128i first = _mm_shuffle_epi32 (whole, _MM_SHUFFLE (0, 0, 0, 0));
+        oneEntry = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (whole, first))) == 0xf;
     }
 
     /** The table's value at the four positions. */
     __m128 read (const float* table) const noexcept
     {
+        if (atLastEntry)
+            return readNearLastEntry (table);
+
         __m128 first, second;
 
-        if (!atLastEntry)
+        if (oneEntry)
+        {
+            // A curve longer than a few thousand samples moves by a fraction of an entry per
+            // sample, so four samples mostly share their two entries.
+            const __m128 pair = TablePosition::loadPair (table + i0[0]);
+            first = _mm_shuffle_ps (pair, pair, _MM_SHUFFLE (0, 0, 0, 0));
+            second = _mm_shuffle_ps (pair, pair, _MM_SHUFFLE (1, 1, 1, 1));
+        }
+        else
         {
             // Each lane's two neighbouring entries in one 64-bit load, transposed into lanes.
             const __m128 p0 = TablePosition::loadPair (table + i0[0]), p1 = TablePosition::loadPair (table + i0[1]);
@@ -98,14 +114,20 @@ struct FourTablePositions
             first = _mm_movelh_ps (both01, both23);
             second = _mm_movehl_ps (both23, both01);
         }
-        else
-        {
-            const auto next = [] (int i)
-            { return std::min (i + 1, TablePosition::lastEntry); };
-            first = _mm_setr_ps (table[i0[0]], table[i0[1]], table[i0[2]], table[i0[3]]);
-            second = _mm_setr_ps (table[next (i0[0])], table[next (i0[1])], table[next (i0[2])], table[next (i0[3])]);
-        }
 
+        return _mm_add_ps (first, _mm_mul_ps (_mm_sub_ps (second, first), f));
+    }
+
+private:
+    /** Where a lane reads the last entry, which has no neighbour beyond it to load. Out of
+        line, so that its index arithmetic stays out of the common path.
+    */
+    QS_NEVER_INLINE __m128 readNearLastEntry (const float* table) const noexcept
+    {
+        const auto next = [] (int i)
+        { return std::min (i + 1, TablePosition::lastEntry); };
+        const __m128 first = _mm_setr_ps (table[i0[0]], table[i0[1]], table[i0[2]], table[i0[3]]);
+        const __m128 second = _mm_setr_ps (table[next (i0[0])], table[next (i0[1])], table[next (i0[2])], table[next (i0[3])]);
         return _mm_add_ps (first, _mm_mul_ps (_mm_sub_ps (second, first), f));
     }
 };

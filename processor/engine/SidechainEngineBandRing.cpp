@@ -7,6 +7,7 @@
 #include "processor/engine/SidechainEngine.h"
 
 #include "processor/engine/SseSelect.h"
+#include "processor/engine/SseTranspose.h"
 
 #include <algorithm>
 #include <emmintrin.h>
@@ -14,29 +15,6 @@
 namespace
 {
 constexpr int capacity = 128; // samples in a chunk
-
-/** Four rows of four samples each: row k holds sample k of the four sources. */
-struct Transposed
-{
-    __m128 rows[4];
-
-    static Transposed from (const float* a, const float* b, const float* c, const float* d) noexcept
-    {
-        Transposed t{ { _mm_loadu_ps (a), _mm_loadu_ps (b), _mm_loadu_ps (c), _mm_loadu_ps (d) } };
-        _MM_TRANSPOSE4_PS (t.rows[0], t.rows[1], t.rows[2], t.rows[3]);
-        return t;
-    }
-
-    void to (float* a, float* b, float* c, float* d) const noexcept
-    {
-        __m128 r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
-        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-        _mm_storeu_ps (a, r0);
-        _mm_storeu_ps (b, r1);
-        _mm_storeu_ps (c, r2);
-        _mm_storeu_ps (d, r3);
-    }
-};
 
 /** The per-sample state of the three bands: the amount smoothers (lanes band 1, 2, 3) and the
     tone filters (lanes left and right of band 1 and 2, then of band 3). Every lane runs; the

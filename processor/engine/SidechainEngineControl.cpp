@@ -6,6 +6,7 @@
 #include "processor/engine/CurvePosition.h"
 #include "processor/engine/FlagScan.h"
 #include "processor/engine/SseSelect.h"
+#include "processor/engine/SseTranspose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,42 +161,49 @@ struct SidechainEngine::Playback
         return !anySet (chunk.fired, numSamples) && !anySet (chunk.gateOpen, numSamples);
     }
 
-    /** Steps the position on through a chunk that moves freely, into phases. */
-    void stepPositions (const Block& block, double* phases, int numSamples) noexcept
+    /** The next four positions of a chunk that moves freely. */
+    QS_ALWAYS_INLINE FourTablePositions nextFourPositions (const Block& block) noexcept
     {
-        double p = phase;
-
-        for (int j = 0; j < numSamples; ++j)
-            phases[j] = p = std::min (p + block.phaseStep, 1.0);
-
-        phase = p;
+        // In registers: loading a pair across two fresh stores would stall.
+        const auto next = [&]
+        { return phase = std::min (phase + block.phaseStep, 1.0); };
+        const double p0 = next(), p1 = next(), p2 = next(), p3 = next();
+        return FourTablePositions (_mm_setr_pd (p0, p1), _mm_setr_pd (p2, p3));
     }
 
-    /** The full-band control loop for a chunk that moves freely, in passes: the positions,
-        which follow one another, then the table reads, which do not and go four samples at a
-        time, then the smoother.
+    QS_ALWAYS_INLINE TablePosition nextPosition (const Block& block) noexcept
+    {
+        phase = std::min (phase + block.phaseStep, 1.0);
+        return TablePosition (phase);
+    }
+
+    /** The full-band control loop for a chunk that moves freely: four samples at a time, the
+        positions, then the table reads side by side, then the smoother.
     */
     template <bool withRing>
     void runMovingFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
     {
-        alignas (16) double phases[Chunk::capacity];
-        alignas (16) float targets[Chunk::capacity];
-        stepPositions (block, phases, numSamples);
-
         const auto& params = block.params;
         const bool morphs = params.morph[0] > 0.0f;
         const __m128 one = _mm_set1_ps (1.0f), depth = _mm_set1_ps (params.depth[0]), morph = _mm_set1_ps (params.morph[0]);
+        auto smoother = smoothers[0];
+        float target = targetGains[0];
         int j = 0;
 
         for (; j + 4 <= numSamples; j += 4)
         {
-            const FourTablePositions positions (phases + j);
+            const auto positions = nextFourPositions (block);
             __m128 y = positions.read (block.duckA[0]);
 
             if (morphs)
                 y = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (positions.read (block.duckB[0]), y), morph));
 
-            _mm_store_ps (targets + j, _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), depth)));
+            const __m128 targets = _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), depth));
+            const float g0 = smoother.step (lane<0> (targets)), g1 = smoother.step (lane<1> (targets));
+            const float g2 = smoother.step (lane<2> (targets)), g3 = smoother.step (target = lane<3> (targets));
+            const __m128 gains = _mm_setr_ps (g0, g1, g2, g3);
+            _mm_storeu_ps (chunk.bandGain[0] + j, gains);
+            _mm_storeu_ps (chunk.meterGain + j, gains);
 
             if constexpr (withRing)
                 _mm_storeu_ps (chunk.ringCurve[0] + j, positions.read (block.ring[0]));
@@ -203,20 +211,16 @@ struct SidechainEngine::Playback
 
         for (; j < numSamples; ++j)
         {
-            const TablePosition position (phases[j]);
-            targets[j] = curveGain (block, 0, position);
+            const auto position = nextPosition (block);
+            target = curveGain (block, 0, position);
+            chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.step (target);
 
             if constexpr (withRing)
                 chunk.ringCurve[0][j] = position.read (block.ring[0]);
         }
 
-        auto smoother = smoothers[0];
-
-        for (j = 0; j < numSamples; ++j)
-            chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.step (targets[j]);
-
         smoothers[0] = smoother;
-        targetGains[0] = targets[numSamples - 1];
+        targetGains[0] = target;
         std::fill_n (chunk.hitHeard, numSamples, false);
     }
 
@@ -254,6 +258,12 @@ struct SidechainEngine::Playback
     template <bool withRing>
     void runThreeBands (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
     {
+        if (movesFreely (block, chunk, numSamples))
+        {
+            runMovingThreeBands<withRing> (block, chunk, numSamples);
+            return;
+        }
+
         const auto& params = block.params;
         const __m128 one = _mm_set1_ps (1.0f);
         const __m128 depth = _mm_setr_ps (params.depth[1], params.depth[2], params.depth[3], 0.0f);
@@ -338,6 +348,113 @@ struct SidechainEngine::Playback
             targetGains[band] = values[1][band - 1];
             keptGains[band] = values[2][band - 1];
         }
+    }
+
+    /** The three-band control loop for a chunk that moves freely: four samples at a time, the
+        positions, the table reads side by side, then the smoothers, the three bands side by
+        side in the lanes of one register, the samples taken across from the bands' targets by
+        transposing.
+    */
+    template <bool withRing>
+    void runMovingThreeBands (const Block& block, Chunk& chunk, int numSamples) noexcept
+    {
+        const __m128 coefFalling = lanes (smoothers[1].coefFalling, smoothers[2].coefFalling, smoothers[3].coefFalling);
+        const __m128 coefRising = lanes (smoothers[1].coefRising, smoothers[2].coefRising, smoothers[3].coefRising);
+        __m128 value = lanes (smoothers[1].value, smoothers[2].value, smoothers[3].value);
+        __m128 target = lanes (targetGains[1], targetGains[2], targetGains[3]);
+        const auto step = [&] (__m128 next)
+        {
+            target = next;
+            const __m128 coefficient = selectLanes (_mm_cmpgt_ps (value, target), coefFalling, coefRising);
+            value = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (value, target), coefficient), target);
+            return value;
+        };
+
+        int j = 0;
+
+        for (; j + 4 <= numSamples; j += 4)
+        {
+            const auto positions = nextFourPositions (block);
+            __m128 targets[4]; // band 1..3, samples in lanes
+
+            for (int band = 1; band < 4; ++band)
+            {
+                targets[band] = curveGains (block, band, positions);
+
+                if constexpr (withRing)
+                    _mm_storeu_ps (chunk.ringCurve[band] + j, positions.read (block.ring[band]));
+            }
+
+            const auto rows = Transposed::of (targets[1], targets[2], targets[3], targets[3]);
+            Transposed stepped;
+
+            for (int k = 0; k < 4; ++k)
+                stepped.rows[k] = step (rows.rows[k]);
+
+            // Lane 3 lands in the meter gains, which the least of the bands then overwrites.
+            stepped.to (chunk.bandGain[1] + j, chunk.bandGain[2] + j, chunk.bandGain[3] + j, chunk.meterGain + j);
+            storeThreeBandMeterGains (chunk, j);
+        }
+
+        for (; j < numSamples; ++j)
+        {
+            const auto position = nextPosition (block);
+            alignas (16) float gains[4];
+            _mm_store_ps (gains, step (lanes (curveGain (block, 1, position), curveGain (block, 2, position),
+                                              curveGain (block, 3, position))));
+
+            for (int band = 1; band < 4; ++band)
+            {
+                chunk.bandGain[band][j] = gains[band - 1];
+
+                if constexpr (withRing)
+                    chunk.ringCurve[band][j] = position.read (block.ring[band]);
+            }
+
+            chunk.meterGain[j] = std::min (std::min (std::min (1.0f, gains[0]), gains[1]), gains[2]);
+        }
+
+        alignas (16) float values[2][4];
+        _mm_store_ps (values[0], value);
+        _mm_store_ps (values[1], target);
+
+        for (int band = 1; band < 4; ++band)
+        {
+            smoothers[band].value = values[0][band - 1];
+            targetGains[band] = values[1][band - 1];
+        }
+
+        std::fill_n (chunk.hitHeard, numSamples, false);
+    }
+
+    /** curveGain at four positions. */
+    static __m128 curveGains (const Block& block, int band, const FourTablePositions& positions) noexcept
+    {
+        const auto& params = block.params;
+        const __m128 one = _mm_set1_ps (1.0f);
+        __m128 y = positions.read (block.duckA[band]);
+
+        if (params.morph[band] > 0.0f)
+            y = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (positions.read (block.duckB[band]), y), _mm_set1_ps (params.morph[band])));
+
+        return _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), _mm_set1_ps (params.depth[band])));
+    }
+
+    /** The least of 1 and the three bands' gains for four samples from j. The operands go to
+        the minimum in the order that gives std::min (a, b)'s result, also for equal values.
+    */
+    static void storeThreeBandMeterGains (Chunk& chunk, int j) noexcept
+    {
+        __m128 least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[1] + j), _mm_set1_ps (1.0f));
+        least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[2] + j), least);
+        least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[3] + j), least);
+        _mm_storeu_ps (chunk.meterGain + j, least);
+    }
+
+    template <int k>
+    static float lane (__m128 values) noexcept
+    {
+        return _mm_cvtss_f32 (_mm_shuffle_ps (values, values, _MM_SHUFFLE (k, k, k, k)));
     }
 
     static __m128 lanes (float band1, float band2, float band3) noexcept
