@@ -1,7 +1,10 @@
-// The engine and processor benchmarks: quorp_engine_bench [--benchmark_filter=...]
+// The engine and processor benchmarks:
+// quorp_engine_bench [--instruction_set=sse2|avx|avx512] [--benchmark_filter=...]
 #include "BenchmarkRun.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #if QS_BENCH_PROCESSOR
     #include <juce_events/juce_events.h>
@@ -18,6 +21,12 @@ int main (int argc, char** argv)
 
     // As in the plug-in's block processing: subnormals flushed to zero.
     _mm_setcsr (_mm_getcsr() | 0x8040);
+
+    if (!BenchmarkRun::takeInstructionSetArgument (argc, argv))
+    {
+        std::fputs ("--instruction_set takes sse2, avx or avx512, one that this processor has\n", stderr);
+        return 1;
+    }
 
     benchmark::Initialize (&argc, argv);
 

@@ -6,7 +6,10 @@
 #include "ReferenceFilterBank.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace BenchmarkRun
 {
@@ -77,7 +80,56 @@ void referenceBank (benchmark::State& state)
     reportCounters (state, elapsed, samples);
     noteReferenceTiming (blockSize, nsPerSample (elapsed, samples));
 }
+
+InstructionSet& chosenInstructionSet()
+{
+    static InstructionSet set = widestInstructionSet();
+    return set;
+}
+
+bool nameInstructionSet (std::string_view name, InstructionSet& set)
+{
+    for (const auto [known, candidate] : { std::pair{ "sse2", InstructionSet::sse2 }, std::pair{ "avx", InstructionSet::avx },
+                                           std::pair{ "avx512", InstructionSet::avx512 } })
+        if (name == known)
+        {
+            set = candidate;
+            return true;
+        }
+
+    return false;
+}
 } // namespace
+
+bool takeInstructionSetArgument (int& argc, char** argv)
+{
+    constexpr std::string_view prefix = "--instruction_set=";
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view argument (argv[i]);
+
+        if (argument.substr (0, prefix.size()) != prefix)
+            continue;
+
+        auto set = InstructionSet::sse2;
+
+        if (!nameInstructionSet (argument.substr (prefix.size()), set) || !hasInstructionSet (set))
+            return false;
+
+        chosenInstructionSet() = set;
+        std::memmove (argv + i, argv + i + 1, (size_t) (argc - i - 1) * sizeof (char*));
+        --argc;
+        return true;
+    }
+
+    return true;
+}
+
+InstructionSet instructionSet()
+{
+    return chosenInstructionSet();
+}
 
 double ppqAt (int sample)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/engine/CpuFeatures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +38,13 @@ inline int firstNoteAfter (int start, Setting setting)
 constexpr double bpm = 120.0;
 constexpr int beatsPerBar = 4;
 double ppqAt (int sample);
+
+/** The instruction set the engine and processor rows run on: the widest this processor has,
+    unless the command line gives --instruction_set=sse2, avx or avx512. Takes that argument
+    out of argv; false when it names a set that this processor lacks or none at all.
+*/
+bool takeInstructionSetArgument (int& argc, char** argv);
+InstructionSet instructionSet();
 
 /** Times the reference workload once for each block size, before the rows run, so that every
     row has a ratio even when the reference rows are filtered out.

@@ -67,6 +67,7 @@ public:
         , feeder (f)
         , params (paramsFor (s))
     {
+        engine->useInstructionSet (BenchmarkRun::instructionSet());
         engine->prepare (BenchmarkAudio::sampleRate, feeder.blockSize);
         notes.reserve (16);
     }

@@ -69,6 +69,7 @@ public:
         , feeder (blockSize, buffer.getArrayOfWritePointers())
     {
         applySetting (*processor, setting);
+        processor->engine.useInstructionSet (BenchmarkRun::instructionSet());
         processor->setPlayHead (&playHead);
         processor->prepareToPlay (BenchmarkAudio::sampleRate, blockSize);
         midi.ensureSize (1024);

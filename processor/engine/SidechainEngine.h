@@ -2,6 +2,7 @@
 
 #include "processor/curves/CurveTable.h"
 #include "processor/engine/BarPhase.h"
+#include "processor/engine/CpuFeatures.h"
 #include "processor/engine/EngineParams.h"
 #include "processor/engine/Lr4Crossover.h"
 #include "processor/engine/OnePoleSmoother.h"
@@ -37,6 +38,11 @@ public:
                   int numSamples,
                   const EngineParams& params, const TransportInfo& transport,
                   const int* noteOnOffsets, int numNoteOnOffsets, bool notesHeld) noexcept;
+
+    /** The instruction set the engine runs on, which the processor must have; the widest
+        unless told otherwise. Every set gives the same result bit for bit.
+    */
+    void useInstructionSet (InstructionSet set) noexcept;
 
     // Read-only views of the prepared state, for checks and tests.
     double getSampleRate() const noexcept { return sampleRate; }
@@ -233,5 +239,6 @@ private:
     float cachedOutGain = 0.0f;
     float outputGain = 1.0f;
 
+    InstructionSet instructionSet = widestInstructionSet();
     Chunk chunk;
 };

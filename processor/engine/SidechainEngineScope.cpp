@@ -3,6 +3,7 @@
 #include "processor/engine/SidechainEngine.h"
 
 #include "processor/engine/FlagScan.h"
+#include "processor/engine/StoreIfChanged.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,18 +122,19 @@ struct ColumnAccumulator
 
 void SidechainEngine::storeTransport (const TransportInfo& transport, Block& block) noexcept
 {
-    scope.isPlaying = transport.isPlaying;
-    scope.ppqValid = transport.isPlaying && transport.ppqValid;
+    // Most of these hold from block to block; only the changes cost a store.
+    storeIfChanged (scope.isPlaying, transport.isPlaying);
+    storeIfChanged (scope.ppqValid, transport.isPlaying && transport.ppqValid);
 
     if (transport.ppqValid)
-        scope.ppqPosition = transport.ppqPosition;
+        storeIfChanged (scope.ppqPosition, transport.ppqPosition);
 
-    scope.bpm = transport.bpm;
+    storeIfChanged (scope.bpm, transport.bpm);
 
     const double barLength = std::max (transport.barLengthQuarters, 0.25);
-    scope.barStartPpq = transport.barStartValid ? transport.barStartPpq
-                                                : std::floor (transport.ppqPosition / barLength) * barLength;
-    scope.barLengthQuarters = barLength;
+    storeIfChanged (scope.barStartPpq, transport.barStartValid ? transport.barStartPpq
+                                                               : std::floor (transport.ppqPosition / barLength) * barLength);
+    storeIfChanged (scope.barLengthQuarters, barLength);
 
     auto& position = block.scopePosition;
     position.barMode = transport.isPlaying && transport.ppqValid;
@@ -241,8 +243,8 @@ void SidechainEngine::runScope (Block& block, const float* output, int numSample
 
 void SidechainEngine::finishBlock (const Block& block, int numSamples) noexcept
 {
-    scope.curvePhase = idle ? 1.0f : (float) phase;
+    storeIfChanged (scope.curvePhase, idle ? 1.0f : (float) phase);
 
     const float leastGain = (block.params.duckOn && numSamples > 0) ? block.leastGain : 1.0f;
-    scope.gainReductionDb = (float) (20.0 * std::log10 (std::max (0.0001, (double) leastGain)));
+    storeIfChanged (scope.gainReductionDb, (float) (20.0 * std::log10 (std::max (0.0001, (double) leastGain))));
 }

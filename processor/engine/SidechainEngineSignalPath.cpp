@@ -400,9 +400,9 @@ void SidechainEngine::splitBands (int numSamples) noexcept
     auto& low = chunk.bands[1];
     auto& mid = chunk.bands[2];
     auto& high = chunk.bands[3];
-    splitThreeBands ({ lowSplit[0], lowCompensation[0], highSplit[0] }, { lowSplit[1], lowCompensation[1], highSplit[1] },
-                     chunk.delayedL, chunk.delayedR, { { low[0], low[1] }, { mid[0], mid[1] }, { high[0], high[1] } },
-                     numSamples);
+    splitThreeBandsOn (instructionSet, { lowSplit[0], lowCompensation[0], highSplit[0] }, { lowSplit[1], lowCompensation[1], highSplit[1] },
+                       chunk.delayedL, chunk.delayedR, { { low[0], low[1] }, { mid[0], mid[1] }, { high[0], high[1] } },
+                       numSamples);
 
     float* dry[2] = { chunk.dryL, chunk.dryR };
 

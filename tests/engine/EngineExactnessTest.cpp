@@ -25,12 +25,13 @@ enum class Notes
 class TwinEngines
 {
 public:
-    TwinEngines (double rate, int maxBlock, std::uint32_t seed, Notes notesKind = Notes::everyBlock)
+    TwinEngines (double rate, int maxBlock, InstructionSet set, std::uint32_t seed, Notes notesKind = Notes::everyBlock)
         : sampleRate (rate)
         , maxBlockSize (maxBlock)
         , random (seed)
         , notes (notesKind)
     {
+        engine->useInstructionSet (set);
         engine->prepare (rate, maxBlock);
         model->prepare (rate, maxBlock);
         transport.isPlaying = true;
@@ -246,17 +247,24 @@ struct ExactnessCase
 {
     double sampleRate;
     int maxBlock;
+    InstructionSet instructionSet = widestInstructionSet();
 };
 
 class EngineExactness : public ::testing::TestWithParam<ExactnessCase>
 {
+protected:
+    void SetUp() override
+    {
+        if (!hasInstructionSet (GetParam().instructionSet))
+            GTEST_SKIP() << "this processor lacks the instruction set";
+    }
 };
 } // namespace
 
 TEST_P (EngineExactness, MatchesTheStraightforwardEngineBitForBit)
 {
-    const auto [rate, maxBlock] = GetParam();
-    TwinEngines twins (rate, maxBlock, testSeed());
+    const auto [rate, maxBlock, set] = GetParam();
+    TwinEngines twins (rate, maxBlock, set, testSeed());
     twins.publishRandomCurves();
 
     for (int block = 0; block < 400; ++block)
@@ -274,8 +282,8 @@ TEST_P (EngineExactness, MatchesTheStraightforwardEngineBitForBit)
 // Curves that run to their end between notes, and end inside a run of samples read together.
 TEST_P (EngineExactness, MatchesWhenCurvesRunToTheirEnd)
 {
-    const auto [rate, maxBlock] = GetParam();
-    TwinEngines twins (rate, maxBlock, testSeed(), Notes::sparse);
+    const auto [rate, maxBlock, set] = GetParam();
+    TwinEngines twins (rate, maxBlock, set, testSeed(), Notes::sparse);
     twins.publishRandomCurves();
     // One second, so that small blocks see as many curves as large ones.
     for (int block = 0; twins.samplesProcessed < rate; ++block)
@@ -297,3 +305,12 @@ INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, EngineExactness,
                                              ExactnessCase{ 96000.0, 1024 },
                                              ExactnessCase{ 8000.0, 300 },
                                              ExactnessCase{ 192000.0, 4096 }));
+
+// Every instruction set the engine has paths for, whichever this processor would pick.
+INSTANTIATE_TEST_SUITE_P (InstructionSets, EngineExactness,
+                          ::testing::Values (ExactnessCase{ 48000.0, 512, InstructionSet::sse2 },
+                                             ExactnessCase{ 44100.0, 100, InstructionSet::sse2 },
+                                             ExactnessCase{ 48000.0, 512, InstructionSet::avx },
+                                             ExactnessCase{ 44100.0, 100, InstructionSet::avx },
+                                             ExactnessCase{ 48000.0, 512, InstructionSet::avx512 },
+                                             ExactnessCase{ 44100.0, 100, InstructionSet::avx512 }));
