@@ -89,7 +89,7 @@ struct FourTablePositions
     }
 
     /** The table's value at the four positions. */
-    __m128 read (const float* table) const noexcept
+    QS_ALWAYS_INLINE __m128 read (const float* table) const noexcept
     {
         if (atLastEntry)
             return readNearLastEntry (table);

@@ -2,6 +2,8 @@
 // sample, for a chunk of the block.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/InstructionSetDispatch.h"
+
 #include "processor/engine/AlwaysInline.h"
 #include "processor/engine/CurvePosition.h"
 #include "processor/engine/FlagScan.h"
@@ -26,7 +28,7 @@ struct SidechainEngine::Playback
     /** Restarts the curve on a trigger, counts down the delay, advances the position and
         holds it while the gate is open. Returns true in the sample in which the hit is heard.
     */
-    bool respond (const Block& block, Trigger trigger) noexcept
+    QS_ALWAYS_INLINE bool respond (const Block& block, Trigger trigger) noexcept
     {
         if (trigger.fired)
         {
@@ -61,7 +63,7 @@ struct SidechainEngine::Playback
     /** The unsmoothed duck gain of a band: the morphed curve scaled by the depth, ramped in
         from the gain that stood at the trigger during the lookahead.
     */
-    float duckTarget (const Block& block, int band, const TablePosition& position) const noexcept
+    QS_ALWAYS_INLINE float duckTarget (const Block& block, int band, const TablePosition& position) const noexcept
     {
         if (idle)
             return 1.0f;
@@ -79,7 +81,7 @@ struct SidechainEngine::Playback
     }
 
     /** The gain of the morphed curve at the position, scaled by the depth. */
-    static float curveGain (const Block& block, int band, const TablePosition& position) noexcept
+    QS_ALWAYS_INLINE static float curveGain (const Block& block, int band, const TablePosition& position) noexcept
     {
         const auto& params = block.params;
         const float a = position.read (block.duckA[band]);
@@ -94,7 +96,7 @@ struct SidechainEngine::Playback
         return 1.0f - (1.0f - y) * params.depth[band];
     }
 
-    float ringCurve (const Block& block, int band, const TablePosition& position) const noexcept
+    QS_ALWAYS_INLINE float ringCurve (const Block& block, int band, const TablePosition& position) const noexcept
     {
         // The ring curve waits, like the duck curve, until the hit is heard.
         return (idle || countdown > 0) ? 0.0f : position.read (block.ring[band]);
@@ -102,7 +104,7 @@ struct SidechainEngine::Playback
 
     /** The control loop over a chunk with the full band alone. */
     template <bool withRing>
-    void runFullBand (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runFullBand (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
     {
         if (isSettled (chunk, numSamples))
         {
@@ -181,7 +183,7 @@ struct SidechainEngine::Playback
         positions, then the table reads side by side, then the smoother.
     */
     template <bool withRing>
-    void runMovingFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runMovingFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
     {
         const auto& params = block.params;
         const bool morphs = params.morph[0] > 0.0f;
@@ -228,7 +230,7 @@ struct SidechainEngine::Playback
         fixed target until a step leaves it where it was; from then on every step would.
     */
     template <bool withRing>
-    void runSettledFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runSettledFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
     {
         const TablePosition position (phase);
         const float target = targetGains[0] = duckTarget (block, 0, position);
@@ -256,7 +258,7 @@ struct SidechainEngine::Playback
         duckTarget, the smoother step and ringCurve in their order, so the result is theirs exactly.
     */
     template <bool withRing>
-    void runThreeBands (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runThreeBands (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
     {
         if (movesFreely (block, chunk, numSamples))
         {
@@ -356,7 +358,7 @@ struct SidechainEngine::Playback
         transposing.
     */
     template <bool withRing>
-    void runMovingThreeBands (const Block& block, Chunk& chunk, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runMovingThreeBands (const Block& block, Chunk& chunk, int numSamples) noexcept
     {
         const __m128 coefFalling = lanes (smoothers[1].coefFalling, smoothers[2].coefFalling, smoothers[3].coefFalling);
         const __m128 coefRising = lanes (smoothers[1].coefRising, smoothers[2].coefRising, smoothers[3].coefRising);
@@ -428,7 +430,7 @@ struct SidechainEngine::Playback
     }
 
     /** curveGain at four positions. */
-    static __m128 curveGains (const Block& block, int band, const FourTablePositions& positions) noexcept
+    QS_ALWAYS_INLINE static __m128 curveGains (const Block& block, int band, const FourTablePositions& positions) noexcept
     {
         const auto& params = block.params;
         const __m128 one = _mm_set1_ps (1.0f);
@@ -443,7 +445,7 @@ struct SidechainEngine::Playback
     /** The least of 1 and the three bands' gains for four samples from j. The operands go to
         the minimum in the order that gives std::min (a, b)'s result, also for equal values.
     */
-    static void storeThreeBandMeterGains (Chunk& chunk, int j) noexcept
+    QS_ALWAYS_INLINE static void storeThreeBandMeterGains (Chunk& chunk, int j) noexcept
     {
         __m128 least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[1] + j), _mm_set1_ps (1.0f));
         least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[2] + j), least);
@@ -487,34 +489,37 @@ QS_ALWAYS_INLINE void SidechainEngine::storePlayback (const Playback& playback) 
 //==============================================================================
 void SidechainEngine::runControl (Block& block, int offset, int numSamples) noexcept
 {
-    const auto& params = block.params;
-    gatherTriggers (block, offset, numSamples);
-
-    auto playback = loadPlayback();
-    auto& triggerCount = scope.triggerCount;
-
-    if (params.multiband)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        if (params.ringOn)
-            playback.runThreeBands<true> (block, chunk, triggerCount, numSamples);
-        else
-            playback.runThreeBands<false> (block, chunk, triggerCount, numSamples);
-    }
-    else
-    {
-        if (params.ringOn)
-            playback.runFullBand<true> (block, chunk, triggerCount, numSamples);
-        else
-            playback.runFullBand<false> (block, chunk, triggerCount, numSamples);
-    }
+        const auto& params = block.params;
+        gatherTriggers (block, offset, numSamples);
 
-    storePlayback (playback);
+        auto playback = loadPlayback();
+        auto& triggerCount = scope.triggerCount;
+
+        if (params.multiband)
+        {
+            if (params.ringOn)
+                playback.runThreeBands<true> (block, chunk, triggerCount, numSamples);
+            else
+                playback.runThreeBands<false> (block, chunk, triggerCount, numSamples);
+        }
+        else
+        {
+            if (params.ringOn)
+                playback.runFullBand<true> (block, chunk, triggerCount, numSamples);
+            else
+                playback.runFullBand<false> (block, chunk, triggerCount, numSamples);
+        }
+
+        storePlayback (playback);
+    });
 }
 
 /** Fills the chunk's trigger and gate flags from the three sources the trigger source
     selects: hits of the detector, the block's note-ons and the steps of the tempo grid.
 */
-void SidechainEngine::gatherTriggers (Block& block, int offset, int numSamples) noexcept
+QS_ALWAYS_INLINE void SidechainEngine::gatherTriggers (Block& block, int offset, int numSamples) noexcept
 {
     if (block.detectionRuns)
     {
@@ -556,7 +561,7 @@ void SidechainEngine::gatherTriggers (Block& block, int offset, int numSamples) 
 /** A step of the host's tempo grid. After a pause only a step that has just begun fires;
     every later change of step fires, a jump of the host's position included.
 */
-bool SidechainEngine::tempoGridFires (const Block& block, std::int64_t& lastStep, int sampleIndex) noexcept
+QS_ALWAYS_INLINE bool SidechainEngine::tempoGridFires (const Block& block, std::int64_t& lastStep, int sampleIndex) noexcept
 {
     const double rate = block.params.rateQuarters;
     const double position = block.ppqPosition + sampleIndex * block.quartersPerSample;

@@ -2,6 +2,9 @@
 // per 1/4096 of a bar while processing, the curve position and gain reduction at the end.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/InstructionSetDispatch.h"
+
+#include "processor/engine/AlwaysInline.h"
 #include "processor/engine/FlagScan.h"
 #include "processor/engine/StoreIfChanged.h"
 
@@ -44,7 +47,7 @@ struct RunLevels
 {
     float peakOutput, peakSidechain, maxRing, leastGain;
 
-    void merge (const float* output, const float* sidechain, const float* ring, const float* gains, int count) noexcept
+    QS_ALWAYS_INLINE void merge (const float* output, const float* sidechain, const float* ring, const float* gains, int count) noexcept
     {
         if (count < 4)
         {
@@ -158,7 +161,7 @@ void SidechainEngine::storeTransport (const TransportInfo& transport, Block& blo
     }
 }
 
-SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::next (int limit) noexcept
+QS_ALWAYS_INLINE SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::next (int limit) noexcept
 {
     if (barMode)
     {
@@ -172,7 +175,7 @@ SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::next (int li
 /** The column is counter x 4096 / samplesPerBar; it is kept up to date by counting up to the
     next column's first sample instead of dividing in every sample.
 */
-SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::nextFreeRunning (int limit) noexcept
+QS_ALWAYS_INLINE SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::nextFreeRunning (int limit) noexcept
 {
     // The column changes when the count reaches the next column or the bar end.
     const auto end = std::min<std::int64_t> (freeColumnEnd, samplesPerBar);
@@ -197,48 +200,51 @@ SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::nextFreeRunn
 
 void SidechainEngine::runScope (Block& block, const float* output, int numSamples) noexcept
 {
-    ColumnAccumulator column{ openColumn, columnPeakOutput, columnPeakSidechain, columnMinGain, columnMaxRing, columnHit };
-    float leastGain = block.leastGain;
-    auto position = block.scopePosition;
-    const bool ducking = block.params.duckOn; // when off, the gain reads as unity
-    const bool anyHitHeard = anySet (chunk.hitHeard, numSamples);
-
-    for (int j = 0; j < numSamples;)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        // A hit heard in a sample that also opens a new column is marked in the closed one.
-        const auto [columnIndex, count] = position.next (numSamples - j);
+        ColumnAccumulator column{ openColumn, columnPeakOutput, columnPeakSidechain, columnMinGain, columnMaxRing, columnHit };
+        float leastGain = block.leastGain;
+        auto position = block.scopePosition;
+        const bool ducking = block.params.duckOn; // when off, the gain reads as unity
+        const bool anyHitHeard = anySet (chunk.hitHeard, numSamples);
 
-        if (chunk.hitHeard[j])
-            column.hit = true;
+        for (int j = 0; j < numSamples;)
+        {
+            // A hit heard in a sample that also opens a new column is marked in the closed one.
+            const auto [columnIndex, count] = position.next (numSamples - j);
 
-        if (columnIndex != column.openColumn && column.openColumn >= 0)
-            column.publishTo (scope);
+            if (chunk.hitHeard[j])
+                column.hit = true;
 
-        column.openColumn = columnIndex;
+            if (columnIndex != column.openColumn && column.openColumn >= 0)
+                column.publishTo (scope);
 
-        if (anyHitHeard)
-            column.hit = column.hit || std::find (chunk.hitHeard + j + 1, chunk.hitHeard + j + count, true) != chunk.hitHeard + j + count;
+            column.openColumn = columnIndex;
 
-        RunLevels levels{ column.peakOutput, column.peakSidechain, column.maxRing, std::numeric_limits<float>::infinity() };
-        levels.merge (output + j, chunk.delayedSc + j, chunk.ringAmount + j, chunk.meterGain + j, count);
-        column.peakOutput = levels.peakOutput;
-        column.peakSidechain = levels.peakSidechain;
-        column.maxRing = levels.maxRing;
-        const float least = ducking ? levels.leastGain : 1.0f;
-        column.minGain = std::min (least, column.minGain);
-        leastGain = std::min (least, leastGain);
-        j += count;
-    }
+            if (anyHitHeard)
+                column.hit = column.hit || std::find (chunk.hitHeard + j + 1, chunk.hitHeard + j + count, true) != chunk.hitHeard + j + count;
 
-    openColumn = column.openColumn;
-    columnPeakOutput = column.peakOutput;
-    columnPeakSidechain = column.peakSidechain;
-    columnMinGain = column.minGain;
-    columnMaxRing = column.maxRing;
-    columnHit = column.hit;
-    block.leastGain = leastGain;
-    block.scopePosition = position;
-    scopeSampleCounter = position.counter;
+            RunLevels levels{ column.peakOutput, column.peakSidechain, column.maxRing, std::numeric_limits<float>::infinity() };
+            levels.merge (output + j, chunk.delayedSc + j, chunk.ringAmount + j, chunk.meterGain + j, count);
+            column.peakOutput = levels.peakOutput;
+            column.peakSidechain = levels.peakSidechain;
+            column.maxRing = levels.maxRing;
+            const float least = ducking ? levels.leastGain : 1.0f;
+            column.minGain = std::min (least, column.minGain);
+            leastGain = std::min (least, leastGain);
+            j += count;
+        }
+
+        openColumn = column.openColumn;
+        columnPeakOutput = column.peakOutput;
+        columnPeakSidechain = column.peakSidechain;
+        columnMinGain = column.minGain;
+        columnMaxRing = column.maxRing;
+        columnHit = column.hit;
+        block.leastGain = leastGain;
+        block.scopePosition = position;
+        scopeSampleCounter = position.counter;
+    });
 }
 
 void SidechainEngine::finishBlock (const Block& block, int numSamples) noexcept

@@ -1,6 +1,7 @@
 #include "processor/engine/TriggerDetector.h"
 
 #include "processor/engine/AlwaysInline.h"
+#include "processor/engine/InstructionSetDispatch.h"
 #include "processor/engine/RoundHalfAway.h"
 
 #include <algorithm>
@@ -186,40 +187,43 @@ void TriggerDetector::storeRunning (const Running& running) noexcept
 
 void TriggerDetector::processBlock (const float* samples, int numSamples, bool* fired, bool* gateOpen) noexcept
 {
-    auto running = loadRunning();
-    const bool sustained = detMode == EngineParams::detectSustained;
-
-    // The gain and its guard need no state, so they run ahead over a stretch of samples.
-    constexpr int stretch = stretchLength;
-    float gained[stretch];
-
-    for (int start = 0; start < numSamples; start += stretch)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        const int count = std::min (stretch, numSamples - start);
+        auto running = loadRunning();
+        const bool sustained = detMode == EngineParams::detectSustained;
 
-        for (int i = 0; i < count; ++i)
-        {
-            const float s = samples[start + i] * scGainLinear;
-            gained[i] = std::abs (s) <= std::numeric_limits<float>::max() ? s : 0.0f;
-        }
+        // The gain and its guard need no state, so they run ahead over a stretch of samples.
+        constexpr int stretch = stretchLength;
+        float gained[stretch];
 
-        if (sustained)
+        for (int start = 0; start < numSamples; start += stretch)
         {
+            const int count = std::min (stretch, numSamples - start);
+
             for (int i = 0; i < count; ++i)
             {
-                countDownHold (running);
-                fired[start + i] = processSustained (running, gained[i]);
-                gateOpen[start + i] = running.gate;
+                const float s = samples[start + i] * scGainLinear;
+                gained[i] = std::abs (s) <= std::numeric_limits<float>::max() ? s : 0.0f;
+            }
+
+            if (sustained)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    countDownHold (running);
+                    fired[start + i] = processSustained (running, gained[i]);
+                    gateOpen[start + i] = running.gate;
+                }
+            }
+            else
+            {
+                processTransientStretch (running, gained, count, fired + start);
+                std::fill_n (gateOpen + start, count, false);
             }
         }
-        else
-        {
-            processTransientStretch (running, gained, count, fired + start);
-            std::fill_n (gateOpen + start, count, false);
-        }
-    }
 
-    storeRunning (running);
+        storeRunning (running);
+    });
 }
 
 /** Transient mode over a stretch. A sample's way from input to decision is long (filter,
@@ -233,56 +237,15 @@ void TriggerDetector::processBlock (const float* samples, int numSamples, bool* 
     The state is copied into a local that nothing else can reach, so that it stays in
     registers: a round trip through memory would lengthen every chain from sample to sample.
 */
-/** The Transient-mode stretch compiled for each instruction set: the same operations, with
-    more registers and three-operand instructions on the wider sets, which the long per-sample
-    chain of the detector needs more than anything else.
-*/
-struct TriggerDetector::TransientPaths
-{
-    template <bool byReciprocal>
-    static void sse2 (TriggerDetector& d, Running& r, const float* gained, int count, bool* fired) noexcept
-    {
-        d.runTransientStretch<byReciprocal> (r, gained, count, fired);
-    }
-
-#if QS_X86_DISPATCH
-    template <bool byReciprocal>
-    __attribute__ ((target ("avx"))) static void avx (TriggerDetector& d, Running& r, const float* gained, int count,
-                                                      bool* fired) noexcept
-    {
-        d.runTransientStretch<byReciprocal> (r, gained, count, fired);
-    }
-
-    template <bool byReciprocal>
-    __attribute__ ((target ("avx512f,avx512vl"))) static void avx512 (TriggerDetector& d, Running& r, const float* gained,
-                                                                      int count, bool* fired) noexcept
-    {
-        d.runTransientStretch<byReciprocal> (r, gained, count, fired);
-    }
-#endif
-
-    template <bool byReciprocal>
-    static void run (TriggerDetector& d, Running& r, const float* gained, int count, bool* fired) noexcept
-    {
-#if QS_X86_DISPATCH
-        if (d.instructionSet == InstructionSet::avx512)
-            return avx512<byReciprocal> (d, r, gained, count, fired);
-
-        if (d.instructionSet == InstructionSet::avx)
-            return avx<byReciprocal> (d, r, gained, count, fired);
-#endif
-        sse2<byReciprocal> (d, r, gained, count, fired);
-    }
-};
-
-void TriggerDetector::processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept
+QS_ALWAYS_INLINE void TriggerDetector::processTransientStretch (Running& running, const float* gained, int count,
+                                                                 bool* fired) noexcept
 {
     // A window whose length is a power of two (2048 at 48 kHz, 4096 at 96 kHz) divides by a
     // multiplication.
     if ((rmsLength & (rmsLength - 1)) == 0)
-        TransientPaths::run<true> (*this, running, gained, count, fired);
+        runTransientStretch<true> (running, gained, count, fired);
     else
-        TransientPaths::run<false> (*this, running, gained, count, fired);
+        runTransientStretch<false> (running, gained, count, fired);
 }
 
 template <bool byReciprocal>

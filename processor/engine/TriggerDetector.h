@@ -65,8 +65,6 @@ private:
     Running loadRunning() const noexcept;
     void storeRunning (const Running& running) noexcept;
     bool processSustained (Running& running, float s) noexcept;
-    struct TransientPaths;
-
     void processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept;
 
     template <bool byReciprocal>
