@@ -4,6 +4,7 @@
 
 #include "processor/ChoiceLists.h"
 #include "processor/engine/RoundHalfAway.h"
+#include "processor/engine/StoreIfChanged.h"
 
 #include <algorithm>
 
@@ -111,7 +112,7 @@ TransportInfo readTransport (juce::AudioPlayHead* playHead, ScopeData& scope)
         if (signature->numerator > 0 && signature->denominator > 0)
         {
             transport.barLengthQuarters = signature->numerator * 4.0 / signature->denominator;
-            scope.timeSigDenominator = signature->denominator;
+            storeIfChanged (scope.timeSigDenominator, (std::int32_t) signature->denominator);
         }
     }
 
@@ -222,7 +223,7 @@ void QuorpSidechainProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     collectNotes (midi);
 
     const double lengthMs = getCurveLengthMs (transport.bpm);
-    curveLengthMs.store (lengthMs);
+    storeIfChanged (curveLengthMs, lengthMs);
     const auto params = snapshotParameters (raw, lengthMs, sampleRate);
     reportSettledLatency (params.lookaheadSamples + params.preDuckSamples, numSamples);
 

@@ -35,6 +35,11 @@ const float* acquireTable (CurveTable& table) noexcept
 {
     auto p = table.published.load (std::memory_order_acquire);
 
+    // Nothing new published since the last block: the buffer in use stays protected as it is
+    // (only this thread writes inUse), and marking it again would cost a full barrier.
+    if (p == table.inUse.load (std::memory_order_relaxed))
+        return table.buffers[p];
+
     // Mark, then check that the marked buffer is still the published one: a writer that
     // published in between may already be rendering into the buffer we marked too late.
     for (;;)

@@ -11,3 +11,14 @@
 #else
     #define QS_ALWAYS_INLINE inline
 #endif
+
+/** Marks a rare path that must stay out of line, so that the compiler does not hoist its work
+    into the common path around it.
+*/
+#if defined(__GNUC__) || defined(__clang__)
+    #define QS_NEVER_INLINE __attribute__ ((noinline))
+#elif defined(_MSC_VER)
+    #define QS_NEVER_INLINE __declspec(noinline)
+#else
+    #define QS_NEVER_INLINE
+#endif

@@ -28,3 +28,20 @@ bool cpuHasAvx512() noexcept
 {
     return features.avx512;
 }
+
+bool hasInstructionSet (InstructionSet set) noexcept
+{
+    switch (set)
+    {
+        case InstructionSet::sse2: return true;
+        case InstructionSet::avx: return cpuHasAvx();
+        case InstructionSet::avx512: return cpuHasAvx512();
+        default: return false;
+    }
+}
+
+InstructionSet widestInstructionSet() noexcept
+{
+    return cpuHasAvx512() ? InstructionSet::avx512 : cpuHasAvx() ? InstructionSet::avx
+                                                                 : InstructionSet::sse2;
+}

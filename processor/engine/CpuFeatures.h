@@ -14,3 +14,16 @@ bool cpuHasAvx() noexcept;
 
 /** AVX-512 F and VL. */
 bool cpuHasAvx512() noexcept;
+
+/** The instruction sets the engine has code paths for; every x86-64 processor has SSE2. */
+enum class InstructionSet
+{
+    sse2,
+    avx,
+    avx512 // F and VL
+};
+
+bool hasInstructionSet (InstructionSet set) noexcept;
+
+/** The widest set this processor has: the one the engine runs on unless told otherwise. */
+InstructionSet widestInstructionSet() noexcept;

@@ -75,6 +75,12 @@ void SidechainEngine::prepare (double newSampleRate, int maxBlockSize)
     firstBlock = true;
 }
 
+void SidechainEngine::useInstructionSet (InstructionSet set) noexcept
+{
+    instructionSet = set;
+    detector.useInstructionSet (set);
+}
+
 void SidechainEngine::updateParameters (const EngineParams& params) noexcept
 {
     detector.configure (params);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "processor/curves/CurveTable.h"
+#include "processor/engine/BarPhase.h"
+#include "processor/engine/CpuFeatures.h"
 #include "processor/engine/EngineParams.h"
 #include "processor/engine/Lr4Crossover.h"
 #include "processor/engine/OnePoleSmoother.h"
@@ -37,6 +39,11 @@ public:
                   const EngineParams& params, const TransportInfo& transport,
                   const int* noteOnOffsets, int numNoteOnOffsets, bool notesHeld) noexcept;
 
+    /** The instruction set the engine runs on, which the processor must have; the widest
+        unless told otherwise. Every set gives the same result bit for bit.
+    */
+    void useInstructionSet (InstructionSet set) noexcept;
+
     // Read-only views of the prepared state, for checks and tests.
     double getSampleRate() const noexcept { return sampleRate; }
     int getDelayLength() const noexcept { return delayLength; }
@@ -56,20 +63,26 @@ private:
     struct ScopePosition
     {
         bool barMode = false;
-        double barPhase = 0.0;
-        double barPhaseIncrement = 0.0;
+        BarPhase bar;
         std::int32_t counter = 0;
         std::int32_t samplesPerBar = 1;
         std::int64_t freeColumn = 0;    // the free-running column of counter
         std::int64_t freeColumnEnd = 1; // the count at which that column ends
 
-        /** How many samples from the current one, at most limit, lie in its column (1 in bar
-            mode, where each sample's column is worked out on its own).
-        */
-        int samplesInColumn (int limit) const noexcept;
+        /** A run of samples from the current one that lie in one column. */
+        struct Run
+        {
+            int column;
+            int count;
+        };
 
-        /** The column of the current sample; then moves on by count samples of that column. */
-        int next (int count = 1) noexcept;
+        /** The column of the current sample and how many samples from it, at most limit, lie
+            in that column; moves on past them.
+        */
+        Run next (int limit) noexcept;
+
+    private:
+        Run nextFreeRunning (int limit) noexcept;
     };
 
     // Everything that holds for one block: the block constants, the acquired tables, the note
@@ -226,5 +239,6 @@ private:
     float cachedOutGain = 0.0f;
     float outputGain = 1.0f;
 
+    InstructionSet instructionSet = widestInstructionSet();
     Chunk chunk;
 };

@@ -6,7 +6,11 @@
 // same bit for bit.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/AlwaysInline.h"
+#include "processor/engine/InstructionSetDispatch.h"
+
 #include "processor/engine/SseSelect.h"
+#include "processor/engine/SseTranspose.h"
 
 #include <algorithm>
 #include <emmintrin.h>
@@ -14,29 +18,6 @@
 namespace
 {
 constexpr int capacity = 128; // samples in a chunk
-
-/** Four rows of four samples each: row k holds sample k of the four sources. */
-struct Transposed
-{
-    __m128 rows[4];
-
-    static Transposed from (const float* a, const float* b, const float* c, const float* d) noexcept
-    {
-        Transposed t{ { _mm_loadu_ps (a), _mm_loadu_ps (b), _mm_loadu_ps (c), _mm_loadu_ps (d) } };
-        _MM_TRANSPOSE4_PS (t.rows[0], t.rows[1], t.rows[2], t.rows[3]);
-        return t;
-    }
-
-    void to (float* a, float* b, float* c, float* d) const noexcept
-    {
-        __m128 r0 = rows[0], r1 = rows[1], r2 = rows[2], r3 = rows[3];
-        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
-        _mm_storeu_ps (a, r0);
-        _mm_storeu_ps (b, r1);
-        _mm_storeu_ps (c, r2);
-        _mm_storeu_ps (d, r3);
-    }
-};
 
 /** The per-sample state of the three bands: the amount smoothers (lanes band 1, 2, 3) and the
     tone filters (lanes left and right of band 1 and 2, then of band 3). Every lane runs; the
@@ -66,7 +47,7 @@ struct BandRingLanes
         takes the unused lanes coming out.
     */
     template <bool toneFilter>
-    void run (const float (*targets)[capacity], float (*modulated)[2][capacity], float (*amounts)[capacity],
+    QS_ALWAYS_INLINE void run (const float (*targets)[capacity], float (*modulated)[2][capacity], float (*amounts)[capacity],
               int numSamples) noexcept
     {
         int j = 0;
@@ -79,7 +60,7 @@ struct BandRingLanes
     }
 
     template <bool toneFilter>
-    void runFour (const float (*targets)[capacity], float (*modulated)[2][capacity], float (*amounts)[capacity],
+    QS_ALWAYS_INLINE void runFour (const float (*targets)[capacity], float (*modulated)[2][capacity], float (*amounts)[capacity],
                   int j) noexcept
     {
         const auto target = Transposed::from (targets[1] + j, targets[2] + j, targets[3] + j, targets[0] + j);
@@ -114,7 +95,7 @@ struct BandRingLanes
     }
 
     template <bool toneFilter>
-    void runOne (const float (*targets)[capacity], float (*modulated)[2][capacity], float (*amounts)[capacity],
+    QS_ALWAYS_INLINE void runOne (const float (*targets)[capacity], float (*modulated)[2][capacity], float (*amounts)[capacity],
                  int j) noexcept
     {
         alignas (16) float lanes[4];
@@ -150,7 +131,7 @@ struct BandRingBuffers
     alignas (16) float amounts[4][capacity];
 };
 
-void fillRingInputs (const EngineParams& params, const float (*ringCurve)[capacity], const float (*bands)[2][capacity],
+QS_ALWAYS_INLINE void fillRingInputs (const EngineParams& params, const float (*ringCurve)[capacity], const float (*bands)[2][capacity],
                      const float* carrier, BandRingBuffers& buffers, int numSamples) noexcept
 {
     const float env = params.ringEnv, notEnv = 1.0f - params.ringEnv;
@@ -172,7 +153,7 @@ void fillRingInputs (const EngineParams& params, const float (*ringCurve)[capaci
 }
 
 /** y + m (w - y), with w the modulated sample or its tone-filtered value. */
-void mixRing (float* y, const float* w, const float* m, int numSamples) noexcept
+QS_ALWAYS_INLINE void mixRing (float* y, const float* w, const float* m, int numSamples) noexcept
 {
     for (int j = 0; j < numSamples; ++j)
         y[j] = y[j] + m[j] * (w[j] - y[j]);
@@ -181,7 +162,7 @@ void mixRing (float* y, const float* w, const float* m, int numSamples) noexcept
 /** Stores the lanes back into the engine's state; a band that is not processed keeps the
     state it had before.
 */
-void storeBandRingState (const BandRingLanes& lanes, const BandRingLanes& before, const bool (&processed)[4],
+QS_ALWAYS_INLINE void storeBandRingState (const BandRingLanes& lanes, const BandRingLanes& before, const bool (&processed)[4],
                          OnePoleSmoother (&smoothers)[4], float (&toneStates)[4][2]) noexcept
 {
     const auto mask = [] (bool on)
@@ -207,40 +188,43 @@ void storeBandRingState (const BandRingLanes& lanes, const BandRingLanes& before
 
 void SidechainEngine::ringModulateBands (const Block& block, const bool (&processed)[4], int numSamples) noexcept
 {
-    static_assert (capacity == Chunk::capacity);
-    const auto& params = block.params;
-    computeRingCarrier (params, numSamples);
-
-    BandRingBuffers buffers;
-    fillRingInputs (params, chunk.ringCurve, chunk.bands, chunk.carrier, buffers, numSamples);
-
-    const auto& smoothers = ringAmountSmoothers;
-    const BandRingLanes before{ _mm_setr_ps (smoothers[1].value, smoothers[2].value, smoothers[3].value, 0.0f),
-                                _mm_setr_ps (toneStates[1][0], toneStates[1][1], toneStates[2][0], toneStates[2][1]),
-                                _mm_setr_ps (toneStates[3][0], toneStates[3][1], 0.0f, 0.0f),
-                                _mm_setr_ps (smoothers[1].coefFalling, smoothers[2].coefFalling, smoothers[3].coefFalling, 0.0f),
-                                _mm_set1_ps (toneCoefficient) };
-    auto lanes = before;
-
-    if (params.ringToneFilters())
-        lanes.run<true> (buffers.targets, buffers.modulated, buffers.amounts, numSamples);
-    else
-        lanes.run<false> (buffers.targets, buffers.modulated, buffers.amounts, numSamples);
-
-    storeBandRingState (lanes, before, processed, ringAmountSmoothers, toneStates);
-
-    // A band that is not processed adds nothing to the output, nor to the ring amount shown.
-    std::fill_n (chunk.ringAmount, numSamples, 0.0f);
-
-    for (int band = 1; band < 4; ++band)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        if (!processed[band])
-            continue;
+        static_assert (capacity == Chunk::capacity);
+        const auto& params = block.params;
+        computeRingCarrier (params, numSamples);
 
-        for (int channel = 0; channel < 2; ++channel)
-            mixRing (chunk.bands[band][channel], buffers.modulated[band][channel], buffers.amounts[band], numSamples);
+        BandRingBuffers buffers;
+        fillRingInputs (params, chunk.ringCurve, chunk.bands, chunk.carrier, buffers, numSamples);
 
-        for (int j = 0; j < numSamples; ++j)
-            chunk.ringAmount[j] = std::max (chunk.ringAmount[j], buffers.amounts[band][j]);
-    }
+        const auto& smoothers = ringAmountSmoothers;
+        const BandRingLanes before{ _mm_setr_ps (smoothers[1].value, smoothers[2].value, smoothers[3].value, 0.0f),
+                                    _mm_setr_ps (toneStates[1][0], toneStates[1][1], toneStates[2][0], toneStates[2][1]),
+                                    _mm_setr_ps (toneStates[3][0], toneStates[3][1], 0.0f, 0.0f),
+                                    _mm_setr_ps (smoothers[1].coefFalling, smoothers[2].coefFalling, smoothers[3].coefFalling, 0.0f),
+                                    _mm_set1_ps (toneCoefficient) };
+        auto lanes = before;
+
+        if (params.ringToneFilters())
+            lanes.run<true> (buffers.targets, buffers.modulated, buffers.amounts, numSamples);
+        else
+            lanes.run<false> (buffers.targets, buffers.modulated, buffers.amounts, numSamples);
+
+        storeBandRingState (lanes, before, processed, ringAmountSmoothers, toneStates);
+
+        // A band that is not processed adds nothing to the output, nor to the ring amount shown.
+        std::fill_n (chunk.ringAmount, numSamples, 0.0f);
+
+        for (int band = 1; band < 4; ++band)
+        {
+            if (!processed[band])
+                continue;
+
+            for (int channel = 0; channel < 2; ++channel)
+                mixRing (chunk.bands[band][channel], buffers.modulated[band][channel], buffers.amounts[band], numSamples);
+
+            for (int j = 0; j < numSamples; ++j)
+                chunk.ringAmount[j] = std::max (chunk.ringAmount[j], buffers.amounts[band][j]);
+        }
+    });
 }

@@ -2,70 +2,17 @@
 // sample, for a chunk of the block.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/InstructionSetDispatch.h"
+
 #include "processor/engine/AlwaysInline.h"
+#include "processor/engine/CurvePosition.h"
+#include "processor/engine/FlagScan.h"
 #include "processor/engine/SseSelect.h"
+#include "processor/engine/SseTranspose.h"
 
 #include <algorithm>
 #include <cmath>
 #include <emmintrin.h>
-
-namespace
-{
-constexpr int lastTableEntry = CurveTable::size - 1;
-
-/** Where a curve position falls in the 1024-entry tables: the position clamped and scaled,
-    the two neighbouring entries and the fraction between them. One position serves every
-    table read in a sample.
-*/
-struct TablePosition
-{
-    int i0 = 0, i1 = 1;
-    float f = 0.0f;
-
-    explicit TablePosition (double phase) noexcept
-    {
-        // Clamped to 0..1; a position that is not a number reads the start, never outside.
-        const double clamped = phase > 0.0 ? std::min (phase, 1.0) : 0.0;
-        const auto pos = (float) (clamped * lastTableEntry);
-        i0 = (int) pos;
-        i1 = std::min (i0 + 1, lastTableEntry);
-        f = pos - (float) i0;
-    }
-
-    float read (const float* table) const noexcept
-    {
-        return table[i0] + (table[i1] - table[i0]) * f;
-    }
-
-    /** Three tables read at once, one per lane (lane 3 holds a copy). Each table's two
-        neighbouring entries come in one 64-bit load and are transposed into the lanes.
-    */
-    __m128 read (const float* band1, const float* band2, const float* band3) const noexcept
-    {
-        __m128 first, second;
-
-        if (i1 == i0 + 1)
-        {
-            const __m128 p1 = loadPair (band1 + i0), p2 = loadPair (band2 + i0), p3 = loadPair (band3 + i0);
-            const __m128 both12 = _mm_unpacklo_ps (p1, p2); // band1[i0], band2[i0], band1[i1], band2[i1]
-            first = _mm_movelh_ps (both12, p3);
-            second = _mm_shuffle_ps (both12, p3, _MM_SHUFFLE (1, 1, 3, 2));
-        }
-        else
-        {
-            // The last entry: no neighbour beyond it to load.
-            first = second = _mm_setr_ps (band1[i0], band2[i0], band3[i0], band3[i0]);
-        }
-
-        return _mm_add_ps (first, _mm_mul_ps (_mm_sub_ps (second, first), _mm_set1_ps (f)));
-    }
-
-    static __m128 loadPair (const float* entries) noexcept
-    {
-        return _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (entries));
-    }
-};
-} // namespace
 
 /** The curve playback's per-sample values, held in locals while the control pass runs a
     chunk so that they stay in registers.
@@ -81,7 +28,7 @@ struct SidechainEngine::Playback
     /** Restarts the curve on a trigger, counts down the delay, advances the position and
         holds it while the gate is open. Returns true in the sample in which the hit is heard.
     */
-    bool respond (const Block& block, Trigger trigger) noexcept
+    QS_ALWAYS_INLINE bool respond (const Block& block, Trigger trigger) noexcept
     {
         if (trigger.fired)
         {
@@ -116,22 +63,12 @@ struct SidechainEngine::Playback
     /** The unsmoothed duck gain of a band: the morphed curve scaled by the depth, ramped in
         from the gain that stood at the trigger during the lookahead.
     */
-    float duckTarget (const Block& block, int band, const TablePosition& position) const noexcept
+    QS_ALWAYS_INLINE float duckTarget (const Block& block, int band, const TablePosition& position) const noexcept
     {
         if (idle)
             return 1.0f;
 
-        const auto& params = block.params;
-        const float a = position.read (block.duckA[band]);
-        float y = a;
-
-        if (params.morph[band] > 0.0f)
-        {
-            const float b = position.read (block.duckB[band]);
-            y = a + (b - a) * params.morph[band];
-        }
-
-        float g = 1.0f - (1.0f - y) * params.depth[band];
+        float g = curveGain (block, band, position);
         const std::int32_t beforePreDuck = countdown - block.preDuck;
 
         if (beforePreDuck > 0 && rampLength > 0)
@@ -143,7 +80,23 @@ struct SidechainEngine::Playback
         return g;
     }
 
-    float ringCurve (const Block& block, int band, const TablePosition& position) const noexcept
+    /** The gain of the morphed curve at the position, scaled by the depth. */
+    QS_ALWAYS_INLINE static float curveGain (const Block& block, int band, const TablePosition& position) noexcept
+    {
+        const auto& params = block.params;
+        const float a = position.read (block.duckA[band]);
+        float y = a;
+
+        if (params.morph[band] > 0.0f)
+        {
+            const float b = position.read (block.duckB[band]);
+            y = a + (b - a) * params.morph[band];
+        }
+
+        return 1.0f - (1.0f - y) * params.depth[band];
+    }
+
+    QS_ALWAYS_INLINE float ringCurve (const Block& block, int band, const TablePosition& position) const noexcept
     {
         // The ring curve waits, like the duck curve, until the hit is heard.
         return (idle || countdown > 0) ? 0.0f : position.read (block.ring[band]);
@@ -151,11 +104,17 @@ struct SidechainEngine::Playback
 
     /** The control loop over a chunk with the full band alone. */
     template <bool withRing>
-    void runFullBand (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runFullBand (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
     {
         if (isSettled (chunk, numSamples))
         {
             runSettledFullBand<withRing> (block, chunk, numSamples);
+            return;
+        }
+
+        if (movesFreely (block, chunk, numSamples))
+        {
+            runMovingFullBand<withRing> (block, chunk, numSamples);
             return;
         }
 
@@ -187,32 +146,106 @@ struct SidechainEngine::Playback
     */
     bool isSettled (const Chunk& chunk, int numSamples) const noexcept
     {
-        const auto none = [numSamples] (const bool* flags)
-        { return std::find (flags, flags + numSamples, true) == flags + numSamples; };
-        return countdown == 0 && !hitPending && (idle || phase == 1.0) && none (chunk.fired) && none (chunk.gateOpen);
+        return countdown == 0 && !hitPending && (idle || phase == 1.0) && noEvents (chunk, numSamples);
+    }
+
+    /** True when the curve plays on through the chunk untouched: no trigger, no gate, no
+        countdown and no ramp. Each sample then only steps the position on.
+    */
+    bool movesFreely (const Block& block, const Chunk& chunk, int numSamples) const noexcept
+    {
+        const bool ramping = -block.preDuck > 0 && rampLength > 0;
+        return countdown == 0 && !hitPending && !idle && !ramping && noEvents (chunk, numSamples);
+    }
+
+    static bool noEvents (const Chunk& chunk, int numSamples) noexcept
+    {
+        return !anySet (chunk.fired, numSamples) && !anySet (chunk.gateOpen, numSamples);
+    }
+
+    /** The next four positions of a chunk that moves freely. */
+    QS_ALWAYS_INLINE FourTablePositions nextFourPositions (const Block& block) noexcept
+    {
+        // In registers: loading a pair across two fresh stores would stall.
+        const auto next = [&]
+        { return phase = std::min (phase + block.phaseStep, 1.0); };
+        const double p0 = next(), p1 = next(), p2 = next(), p3 = next();
+        return FourTablePositions (_mm_setr_pd (p0, p1), _mm_setr_pd (p2, p3));
+    }
+
+    QS_ALWAYS_INLINE TablePosition nextPosition (const Block& block) noexcept
+    {
+        phase = std::min (phase + block.phaseStep, 1.0);
+        return TablePosition (phase);
+    }
+
+    /** The full-band control loop for a chunk that moves freely: four samples at a time, the
+        positions, then the table reads side by side, then the smoother.
+    */
+    template <bool withRing>
+    QS_ALWAYS_INLINE void runMovingFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
+    {
+        const auto& params = block.params;
+        const bool morphs = params.morph[0] > 0.0f;
+        const __m128 one = _mm_set1_ps (1.0f), depth = _mm_set1_ps (params.depth[0]), morph = _mm_set1_ps (params.morph[0]);
+        auto smoother = smoothers[0];
+        float target = targetGains[0];
+        int j = 0;
+
+        for (; j + 4 <= numSamples; j += 4)
+        {
+            const auto positions = nextFourPositions (block);
+            __m128 y = positions.read (block.duckA[0]);
+
+            if (morphs)
+                y = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (positions.read (block.duckB[0]), y), morph));
+
+            const __m128 targets = _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), depth));
+            const float g0 = smoother.step (lane<0> (targets)), g1 = smoother.step (lane<1> (targets));
+            const float g2 = smoother.step (lane<2> (targets)), g3 = smoother.step (target = lane<3> (targets));
+            const __m128 gains = _mm_setr_ps (g0, g1, g2, g3);
+            _mm_storeu_ps (chunk.bandGain[0] + j, gains);
+            _mm_storeu_ps (chunk.meterGain + j, gains);
+
+            if constexpr (withRing)
+                _mm_storeu_ps (chunk.ringCurve[0] + j, positions.read (block.ring[0]));
+        }
+
+        for (; j < numSamples; ++j)
+        {
+            const auto position = nextPosition (block);
+            target = curveGain (block, 0, position);
+            chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.step (target);
+
+            if constexpr (withRing)
+                chunk.ringCurve[0][j] = position.read (block.ring[0]);
+        }
+
+        smoothers[0] = smoother;
+        targetGains[0] = target;
+        std::fill_n (chunk.hitHeard, numSamples, false);
     }
 
     /** The full-band control loop for a settled chunk. The smoother still runs toward the
         fixed target until a step leaves it where it was; from then on every step would.
     */
     template <bool withRing>
-    void runSettledFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runSettledFullBand (const Block& block, Chunk& chunk, int numSamples) noexcept
     {
         const TablePosition position (phase);
         const float target = targetGains[0] = duckTarget (block, 0, position);
         auto& smoother = smoothers[0];
-        bool atRest = false;
+        int j = 0;
 
-        for (int j = 0; j < numSamples; ++j)
+        for (bool atRest = false; j < numSamples && !atRest; ++j)
         {
-            if (!atRest)
-            {
-                const float before = smoother.value;
-                atRest = smoother.step (target) == before;
-            }
-
+            const float before = smoother.value;
+            atRest = smoother.step (target) == before;
             chunk.bandGain[0][j] = chunk.meterGain[j] = smoother.value;
         }
+
+        std::fill (chunk.bandGain[0] + j, chunk.bandGain[0] + numSamples, smoother.value);
+        std::fill (chunk.meterGain + j, chunk.meterGain + numSamples, smoother.value);
 
         std::fill_n (chunk.hitHeard, numSamples, false);
 
@@ -225,8 +258,14 @@ struct SidechainEngine::Playback
         duckTarget, the smoother step and ringCurve in their order, so the result is theirs exactly.
     */
     template <bool withRing>
-    void runThreeBands (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
+    QS_ALWAYS_INLINE void runThreeBands (const Block& block, Chunk& chunk, std::atomic<std::int32_t>& triggerCount, int numSamples) noexcept
     {
+        if (movesFreely (block, chunk, numSamples))
+        {
+            runMovingThreeBands<withRing> (block, chunk, numSamples);
+            return;
+        }
+
         const auto& params = block.params;
         const __m128 one = _mm_set1_ps (1.0f);
         const __m128 depth = _mm_setr_ps (params.depth[1], params.depth[2], params.depth[3], 0.0f);
@@ -313,6 +352,113 @@ struct SidechainEngine::Playback
         }
     }
 
+    /** The three-band control loop for a chunk that moves freely: four samples at a time, the
+        positions, the table reads side by side, then the smoothers, the three bands side by
+        side in the lanes of one register, the samples taken across from the bands' targets by
+        transposing.
+    */
+    template <bool withRing>
+    QS_ALWAYS_INLINE void runMovingThreeBands (const Block& block, Chunk& chunk, int numSamples) noexcept
+    {
+        const __m128 coefFalling = lanes (smoothers[1].coefFalling, smoothers[2].coefFalling, smoothers[3].coefFalling);
+        const __m128 coefRising = lanes (smoothers[1].coefRising, smoothers[2].coefRising, smoothers[3].coefRising);
+        __m128 value = lanes (smoothers[1].value, smoothers[2].value, smoothers[3].value);
+        __m128 target = lanes (targetGains[1], targetGains[2], targetGains[3]);
+        const auto step = [&] (__m128 next)
+        {
+            target = next;
+            const __m128 coefficient = selectLanes (_mm_cmpgt_ps (value, target), coefFalling, coefRising);
+            value = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (value, target), coefficient), target);
+            return value;
+        };
+
+        int j = 0;
+
+        for (; j + 4 <= numSamples; j += 4)
+        {
+            const auto positions = nextFourPositions (block);
+            __m128 targets[4]; // band 1..3, samples in lanes
+
+            for (int band = 1; band < 4; ++band)
+            {
+                targets[band] = curveGains (block, band, positions);
+
+                if constexpr (withRing)
+                    _mm_storeu_ps (chunk.ringCurve[band] + j, positions.read (block.ring[band]));
+            }
+
+            const auto rows = Transposed::of (targets[1], targets[2], targets[3], targets[3]);
+            Transposed stepped;
+
+            for (int k = 0; k < 4; ++k)
+                stepped.rows[k] = step (rows.rows[k]);
+
+            // Lane 3 lands in the meter gains, which the least of the bands then overwrites.
+            stepped.to (chunk.bandGain[1] + j, chunk.bandGain[2] + j, chunk.bandGain[3] + j, chunk.meterGain + j);
+            storeThreeBandMeterGains (chunk, j);
+        }
+
+        for (; j < numSamples; ++j)
+        {
+            const auto position = nextPosition (block);
+            alignas (16) float gains[4];
+            _mm_store_ps (gains, step (lanes (curveGain (block, 1, position), curveGain (block, 2, position),
+                                              curveGain (block, 3, position))));
+
+            for (int band = 1; band < 4; ++band)
+            {
+                chunk.bandGain[band][j] = gains[band - 1];
+
+                if constexpr (withRing)
+                    chunk.ringCurve[band][j] = position.read (block.ring[band]);
+            }
+
+            chunk.meterGain[j] = std::min (std::min (std::min (1.0f, gains[0]), gains[1]), gains[2]);
+        }
+
+        alignas (16) float values[2][4];
+        _mm_store_ps (values[0], value);
+        _mm_store_ps (values[1], target);
+
+        for (int band = 1; band < 4; ++band)
+        {
+            smoothers[band].value = values[0][band - 1];
+            targetGains[band] = values[1][band - 1];
+        }
+
+        std::fill_n (chunk.hitHeard, numSamples, false);
+    }
+
+    /** curveGain at four positions. */
+    QS_ALWAYS_INLINE static __m128 curveGains (const Block& block, int band, const FourTablePositions& positions) noexcept
+    {
+        const auto& params = block.params;
+        const __m128 one = _mm_set1_ps (1.0f);
+        __m128 y = positions.read (block.duckA[band]);
+
+        if (params.morph[band] > 0.0f)
+            y = _mm_add_ps (y, _mm_mul_ps (_mm_sub_ps (positions.read (block.duckB[band]), y), _mm_set1_ps (params.morph[band])));
+
+        return _mm_sub_ps (one, _mm_mul_ps (_mm_sub_ps (one, y), _mm_set1_ps (params.depth[band])));
+    }
+
+    /** The least of 1 and the three bands' gains for four samples from j. The operands go to
+        the minimum in the order that gives std::min (a, b)'s result, also for equal values.
+    */
+    QS_ALWAYS_INLINE static void storeThreeBandMeterGains (Chunk& chunk, int j) noexcept
+    {
+        __m128 least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[1] + j), _mm_set1_ps (1.0f));
+        least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[2] + j), least);
+        least = _mm_min_ps (_mm_loadu_ps (chunk.bandGain[3] + j), least);
+        _mm_storeu_ps (chunk.meterGain + j, least);
+    }
+
+    template <int k>
+    static float lane (__m128 values) noexcept
+    {
+        return _mm_cvtss_f32 (_mm_shuffle_ps (values, values, _MM_SHUFFLE (k, k, k, k)));
+    }
+
     static __m128 lanes (float band1, float band2, float band3) noexcept
     {
         return _mm_setr_ps (band1, band2, band3, 1.0f);
@@ -343,34 +489,37 @@ QS_ALWAYS_INLINE void SidechainEngine::storePlayback (const Playback& playback) 
 //==============================================================================
 void SidechainEngine::runControl (Block& block, int offset, int numSamples) noexcept
 {
-    const auto& params = block.params;
-    gatherTriggers (block, offset, numSamples);
-
-    auto playback = loadPlayback();
-    auto& triggerCount = scope.triggerCount;
-
-    if (params.multiband)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        if (params.ringOn)
-            playback.runThreeBands<true> (block, chunk, triggerCount, numSamples);
-        else
-            playback.runThreeBands<false> (block, chunk, triggerCount, numSamples);
-    }
-    else
-    {
-        if (params.ringOn)
-            playback.runFullBand<true> (block, chunk, triggerCount, numSamples);
-        else
-            playback.runFullBand<false> (block, chunk, triggerCount, numSamples);
-    }
+        const auto& params = block.params;
+        gatherTriggers (block, offset, numSamples);
 
-    storePlayback (playback);
+        auto playback = loadPlayback();
+        auto& triggerCount = scope.triggerCount;
+
+        if (params.multiband)
+        {
+            if (params.ringOn)
+                playback.runThreeBands<true> (block, chunk, triggerCount, numSamples);
+            else
+                playback.runThreeBands<false> (block, chunk, triggerCount, numSamples);
+        }
+        else
+        {
+            if (params.ringOn)
+                playback.runFullBand<true> (block, chunk, triggerCount, numSamples);
+            else
+                playback.runFullBand<false> (block, chunk, triggerCount, numSamples);
+        }
+
+        storePlayback (playback);
+    });
 }
 
 /** Fills the chunk's trigger and gate flags from the three sources the trigger source
     selects: hits of the detector, the block's note-ons and the steps of the tempo grid.
 */
-void SidechainEngine::gatherTriggers (Block& block, int offset, int numSamples) noexcept
+QS_ALWAYS_INLINE void SidechainEngine::gatherTriggers (Block& block, int offset, int numSamples) noexcept
 {
     if (block.detectionRuns)
     {
@@ -412,7 +561,7 @@ void SidechainEngine::gatherTriggers (Block& block, int offset, int numSamples) 
 /** A step of the host's tempo grid. After a pause only a step that has just begun fires;
     every later change of step fires, a jump of the host's position included.
 */
-bool SidechainEngine::tempoGridFires (const Block& block, std::int64_t& lastStep, int sampleIndex) noexcept
+QS_ALWAYS_INLINE bool SidechainEngine::tempoGridFires (const Block& block, std::int64_t& lastStep, int sampleIndex) noexcept
 {
     const double rate = block.params.rateQuarters;
     const double position = block.ppqPosition + sampleIndex * block.quartersPerSample;

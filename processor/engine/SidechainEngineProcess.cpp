@@ -1,5 +1,7 @@
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/InstructionSetDispatch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -55,31 +57,34 @@ void SidechainEngine::processChunk (Block& block, float* const* channels, const 
 void SidechainEngine::mixSidechain (const float* const* sidechain, int numSidechainChannels, int offset,
                                     int numSamples) noexcept
 {
-    auto* mono = chunk.sidechainMono;
-
-    if (numSidechainChannels == 0)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        std::fill_n (mono, numSamples, 0.0f);
-        return;
-    }
+        auto* mono = chunk.sidechainMono;
 
-    // One bad sample from the host must not poison the detector or the ring carrier.
-    const auto finiteOrZero = [] (float x)
-    { return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f; };
-    const float* first = sidechain[0] + offset;
+        if (numSidechainChannels == 0)
+        {
+            std::fill_n (mono, numSamples, 0.0f);
+            return;
+        }
 
-    if (numSidechainChannels == 1)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            mono[i] = finiteOrZero (first[i]);
-    }
-    else
-    {
-        const float* second = sidechain[1] + offset;
+        // One bad sample from the host must not poison the detector or the ring carrier.
+        const auto finiteOrZero = [] (float x)
+        { return std::abs (x) <= std::numeric_limits<float>::max() ? x : 0.0f; };
+        const float* first = sidechain[0] + offset;
 
-        for (int i = 0; i < numSamples; ++i)
-            mono[i] = finiteOrZero ((first[i] + second[i]) * 0.5f);
-    }
+        if (numSidechainChannels == 1)
+        {
+            for (int i = 0; i < numSamples; ++i)
+                mono[i] = finiteOrZero (first[i]);
+        }
+        else
+        {
+            const float* second = sidechain[1] + offset;
+
+            for (int i = 0; i < numSamples; ++i)
+                mono[i] = finiteOrZero ((first[i] + second[i]) * 0.5f);
+        }
+    });
 }
 
 //==============================================================================

@@ -2,26 +2,19 @@
 // per 1/4096 of a bar while processing, the curve position and gain reduction at the end.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/InstructionSetDispatch.h"
+
+#include "processor/engine/AlwaysInline.h"
+#include "processor/engine/FlagScan.h"
+#include "processor/engine/StoreIfChanged.h"
+
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
-#include <xmmintrin.h>
 
 namespace
 {
-// A double position to a column; NaN and overflow land on the ends instead of being
-// undefined when converted.
-int toColumn (double column) noexcept
-{
-    if (!(column >= 0.0))
-        return 0;
-
-    if (column >= (double) (ScopeData::numColumns - 1))
-        return ScopeData::numColumns - 1;
-
-    return (int) column;
-}
-
 std::int32_t toSamplesPerBar (double samples) noexcept
 {
     if (!(samples >= 2.0))
@@ -44,63 +37,65 @@ std::int64_t nextColumnStart (std::int64_t column, std::int32_t samplesPerBar) n
 {
     return ((column + 1) * samplesPerBar + ScopeData::numColumns - 1) / ScopeData::numColumns;
 }
-/** The largest of `start` and the magnitudes of the values. Maxima and minima come out the
-    same in any order for values that are not NaN, so four lanes take them at a time.
+/** The levels of a run of samples that the scope column takes: the largest magnitudes of the
+    output and the delayed sidechain, the largest ring amount and the least gain, each merged
+    with a starting value. Maxima and minima come out the same in any order for values that
+    are not NaN, so four lanes take them at a time, and the last four samples of a run whose
+    length is not a multiple of four are loaded once more, overlapping the samples before.
 */
-float peakMagnitude (const float* values, int count, float start) noexcept
+struct RunLevels
 {
-    const __m128 signBit = _mm_set1_ps (-0.0f);
-    __m128 peak = _mm_set1_ps (start);
-    int i = 0;
+    float peakOutput, peakSidechain, maxRing, leastGain;
 
-    for (; i + 4 <= count; i += 4)
-        peak = _mm_max_ps (peak, _mm_andnot_ps (signBit, _mm_loadu_ps (values + i)));
+    QS_ALWAYS_INLINE void merge (const float* output, const float* sidechain, const float* ring, const float* gains, int count) noexcept
+    {
+        if (count < 4)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                peakOutput = std::max (std::abs (output[i]), peakOutput);
+                peakSidechain = std::max (std::abs (sidechain[i]), peakSidechain);
+                maxRing = std::max (ring[i], maxRing);
+                leastGain = std::min (gains[i], leastGain);
+            }
 
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, peak);
-    float result = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+            return;
+        }
 
-    for (; i < count; ++i)
-        result = std::max (std::abs (values[i]), result);
+        const __m128 signBit = _mm_set1_ps (-0.0f);
+        __m128 out = _mm_set1_ps (peakOutput), sc = _mm_set1_ps (peakSidechain);
+        __m128 top = _mm_set1_ps (maxRing), bottom = _mm_set1_ps (leastGain);
 
-    return result;
-}
+        const auto take = [&] (int i)
+        {
+            out = _mm_max_ps (out, _mm_andnot_ps (signBit, _mm_loadu_ps (output + i)));
+            sc = _mm_max_ps (sc, _mm_andnot_ps (signBit, _mm_loadu_ps (sidechain + i)));
+            top = _mm_max_ps (top, _mm_loadu_ps (ring + i));
+            bottom = _mm_min_ps (bottom, _mm_loadu_ps (gains + i));
+        };
 
-float largest (const float* values, int count, float start) noexcept
-{
-    __m128 top = _mm_set1_ps (start);
-    int i = 0;
+        int i = 0;
 
-    for (; i + 4 <= count; i += 4)
-        top = _mm_max_ps (top, _mm_loadu_ps (values + i));
+        for (; i + 4 <= count; i += 4)
+            take (i);
 
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, top);
-    float result = std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
+        if (i < count)
+            take (count - 4);
 
-    for (; i < count; ++i)
-        result = std::max (values[i], result);
+        peakOutput = across (out, _mm_max_ps);
+        peakSidechain = across (sc, _mm_max_ps);
+        maxRing = across (top, _mm_max_ps);
+        leastGain = across (bottom, _mm_min_ps);
+    }
 
-    return result;
-}
-
-float smallest (const float* values, int count, float start) noexcept
-{
-    __m128 bottom = _mm_set1_ps (start);
-    int i = 0;
-
-    for (; i + 4 <= count; i += 4)
-        bottom = _mm_min_ps (bottom, _mm_loadu_ps (values + i));
-
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, bottom);
-    float result = std::min (std::min (lanes[0], lanes[1]), std::min (lanes[2], lanes[3]));
-
-    for (; i < count; ++i)
-        result = std::min (values[i], result);
-
-    return result;
-}
+    /** One lane from four by an operation that is the same in any order. */
+    template <typename Operation>
+    static float across (__m128 lanes, Operation operation) noexcept
+    {
+        const __m128 halves = operation (lanes, _mm_movehl_ps (lanes, lanes));
+        return _mm_cvtss_f32 (operation (halves, _mm_shuffle_ps (halves, halves, _MM_SHUFFLE (1, 1, 1, 1))));
+    }
+};
 
 /** The open column's running values, held in locals while the scope pass runs a chunk. */
 struct ColumnAccumulator
@@ -130,18 +125,19 @@ struct ColumnAccumulator
 
 void SidechainEngine::storeTransport (const TransportInfo& transport, Block& block) noexcept
 {
-    scope.isPlaying = transport.isPlaying;
-    scope.ppqValid = transport.isPlaying && transport.ppqValid;
+    // Most of these hold from block to block; only the changes cost a store.
+    storeIfChanged (scope.isPlaying, transport.isPlaying);
+    storeIfChanged (scope.ppqValid, transport.isPlaying && transport.ppqValid);
 
     if (transport.ppqValid)
-        scope.ppqPosition = transport.ppqPosition;
+        storeIfChanged (scope.ppqPosition, transport.ppqPosition);
 
-    scope.bpm = transport.bpm;
+    storeIfChanged (scope.bpm, transport.bpm);
 
     const double barLength = std::max (transport.barLengthQuarters, 0.25);
-    scope.barStartPpq = transport.barStartValid ? transport.barStartPpq
-                                                : std::floor (transport.ppqPosition / barLength) * barLength;
-    scope.barLengthQuarters = barLength;
+    storeIfChanged (scope.barStartPpq, transport.barStartValid ? transport.barStartPpq
+                                                               : std::floor (transport.ppqPosition / barLength) * barLength);
+    storeIfChanged (scope.barLengthQuarters, barLength);
 
     auto& position = block.scopePosition;
     position.barMode = transport.isPlaying && transport.ppqValid;
@@ -155,8 +151,7 @@ void SidechainEngine::storeTransport (const TransportInfo& transport, Block& blo
         if (barPhase < 0.0)
             barPhase += 1.0;
 
-        position.barPhase = barPhase;
-        position.barPhaseIncrement = block.quartersPerSample / barLength;
+        position.bar = BarPhase (barPhase, block.quartersPerSample / barLength);
     }
     else
     {
@@ -166,36 +161,29 @@ void SidechainEngine::storeTransport (const TransportInfo& transport, Block& blo
     }
 }
 
-int SidechainEngine::ScopePosition::samplesInColumn (int limit) const noexcept
-{
-    if (barMode)
-        return 1;
-
-    // The free-running column changes when the count reaches the next column or the bar end.
-    const auto end = std::min<std::int64_t> (freeColumnEnd, samplesPerBar);
-    return (int) std::clamp<std::int64_t> (end - counter, 1, limit);
-}
-
-int SidechainEngine::ScopePosition::next (int count) noexcept
+QS_ALWAYS_INLINE SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::next (int limit) noexcept
 {
     if (barMode)
     {
-        const int column = toColumn (barPhase * ScopeData::numColumns);
-        barPhase += barPhaseIncrement;
-
-        if (barPhase >= 1.0)
-            barPhase -= 1.0;
-
-        return column;
+        const int column = bar.column();
+        return { column, bar.advanceThroughColumn (limit) };
     }
 
-    const auto column = freeColumn;
+    return nextFreeRunning (limit);
+}
 
-    // The column is counter x 4096 / samplesPerBar; it is kept up to date by counting up to
-    // the next column's first sample instead of dividing in every sample.
-    counter += count - 1;
+/** The column is counter x 4096 / samplesPerBar; it is kept up to date by counting up to the
+    next column's first sample instead of dividing in every sample.
+*/
+QS_ALWAYS_INLINE SidechainEngine::ScopePosition::Run SidechainEngine::ScopePosition::nextFreeRunning (int limit) noexcept
+{
+    // The column changes when the count reaches the next column or the bar end.
+    const auto end = std::min<std::int64_t> (freeColumnEnd, samplesPerBar);
+    const auto count = (int) std::clamp<std::int64_t> (end - counter, 1, limit);
+    const auto column = (int) std::min<std::int64_t> (freeColumn, ScopeData::numColumns - 1);
+    counter += count;
 
-    if (++counter >= samplesPerBar)
+    if (counter >= samplesPerBar)
     {
         counter = 0;
         freeColumn = 0;
@@ -207,55 +195,62 @@ int SidechainEngine::ScopePosition::next (int count) noexcept
         freeColumnEnd = nextColumnStart (freeColumn, samplesPerBar);
     }
 
-    return (int) std::min<std::int64_t> (column, ScopeData::numColumns - 1);
+    return { column, count };
 }
 
 void SidechainEngine::runScope (Block& block, const float* output, int numSamples) noexcept
 {
-    ColumnAccumulator column{ openColumn, columnPeakOutput, columnPeakSidechain, columnMinGain, columnMaxRing, columnHit };
-    float leastGain = block.leastGain;
-    auto position = block.scopePosition;
-    const float* gains = block.params.duckOn ? chunk.meterGain : nullptr; // nullptr: unity
-
-    for (int j = 0; j < numSamples;)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        // A hit heard in a sample that also opens a new column is marked in the closed one.
-        const int count = position.samplesInColumn (numSamples - j);
+        ColumnAccumulator column{ openColumn, columnPeakOutput, columnPeakSidechain, columnMinGain, columnMaxRing, columnHit };
+        float leastGain = block.leastGain;
+        auto position = block.scopePosition;
+        const bool ducking = block.params.duckOn; // when off, the gain reads as unity
+        const bool anyHitHeard = anySet (chunk.hitHeard, numSamples);
 
-        if (chunk.hitHeard[j])
-            column.hit = true;
+        for (int j = 0; j < numSamples;)
+        {
+            // A hit heard in a sample that also opens a new column is marked in the closed one.
+            const auto [columnIndex, count] = position.next (numSamples - j);
 
-        const int columnIndex = position.next (count);
+            if (chunk.hitHeard[j])
+                column.hit = true;
 
-        if (columnIndex != column.openColumn && column.openColumn >= 0)
-            column.publishTo (scope);
+            if (columnIndex != column.openColumn && column.openColumn >= 0)
+                column.publishTo (scope);
 
-        column.openColumn = columnIndex;
-        column.hit = column.hit || std::find (chunk.hitHeard + j + 1, chunk.hitHeard + j + count, true) != chunk.hitHeard + j + count;
-        column.peakOutput = peakMagnitude (output + j, count, column.peakOutput);
-        column.peakSidechain = peakMagnitude (chunk.delayedSc + j, count, column.peakSidechain);
-        column.maxRing = largest (chunk.ringAmount + j, count, column.maxRing);
-        const float least = gains != nullptr ? smallest (gains + j, count, std::numeric_limits<float>::infinity()) : 1.0f;
-        column.minGain = std::min (least, column.minGain);
-        leastGain = std::min (least, leastGain);
-        j += count;
-    }
+            column.openColumn = columnIndex;
 
-    openColumn = column.openColumn;
-    columnPeakOutput = column.peakOutput;
-    columnPeakSidechain = column.peakSidechain;
-    columnMinGain = column.minGain;
-    columnMaxRing = column.maxRing;
-    columnHit = column.hit;
-    block.leastGain = leastGain;
-    block.scopePosition = position;
-    scopeSampleCounter = position.counter;
+            if (anyHitHeard)
+                column.hit = column.hit || std::find (chunk.hitHeard + j + 1, chunk.hitHeard + j + count, true) != chunk.hitHeard + j + count;
+
+            RunLevels levels{ column.peakOutput, column.peakSidechain, column.maxRing, std::numeric_limits<float>::infinity() };
+            levels.merge (output + j, chunk.delayedSc + j, chunk.ringAmount + j, chunk.meterGain + j, count);
+            column.peakOutput = levels.peakOutput;
+            column.peakSidechain = levels.peakSidechain;
+            column.maxRing = levels.maxRing;
+            const float least = ducking ? levels.leastGain : 1.0f;
+            column.minGain = std::min (least, column.minGain);
+            leastGain = std::min (least, leastGain);
+            j += count;
+        }
+
+        openColumn = column.openColumn;
+        columnPeakOutput = column.peakOutput;
+        columnPeakSidechain = column.peakSidechain;
+        columnMinGain = column.minGain;
+        columnMaxRing = column.maxRing;
+        columnHit = column.hit;
+        block.leastGain = leastGain;
+        block.scopePosition = position;
+        scopeSampleCounter = position.counter;
+    });
 }
 
 void SidechainEngine::finishBlock (const Block& block, int numSamples) noexcept
 {
-    scope.curvePhase = idle ? 1.0f : (float) phase;
+    storeIfChanged (scope.curvePhase, idle ? 1.0f : (float) phase);
 
     const float leastGain = (block.params.duckOn && numSamples > 0) ? block.leastGain : 1.0f;
-    scope.gainReductionDb = (float) (20.0 * std::log10 (std::max (0.0001, (double) leastGain)));
+    storeIfChanged (scope.gainReductionDb, (float) (20.0 * std::log10 (std::max (0.0001, (double) leastGain))));
 }

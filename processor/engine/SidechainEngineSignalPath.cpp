@@ -3,6 +3,9 @@
 // the state it changes in locals while it runs a chunk and stores it back at the end.
 #include "processor/engine/SidechainEngine.h"
 
+#include "processor/engine/AlwaysInline.h"
+#include "processor/engine/InstructionSetDispatch.h"
+
 #include "processor/engine/ThreeBandSplit.h"
 
 #include <algorithm>
@@ -24,7 +27,7 @@ struct RingBand
     float tone[2];
 
     /** Modulates the pair and returns the band's ring amount for this sample. */
-    float modulate (const EngineParams& params, int band, float toneCoefficient, float carrier, float curve,
+    QS_ALWAYS_INLINE float modulate (const EngineParams& params, int band, float toneCoefficient, float carrier, float curve,
                     StereoPair& pair) noexcept
     {
         const float target = (curve * params.ringEnv + (1.0f - params.ringEnv)) * params.ringDepth[band];
@@ -53,7 +56,7 @@ struct RingBand
 /** Ducks a pair of channels with a gain per sample in the stereo mode: both channels, only
     the mid signal or only the side signal. The output may be the input.
 */
-void duck (const EngineParams& params, const float* gains, const float* inLeft, const float* inRight, float* left,
+QS_ALWAYS_INLINE void duck (const EngineParams& params, const float* gains, const float* inLeft, const float* inRight, float* left,
            float* right, int numSamples) noexcept
 {
     const auto keep = [&]
@@ -117,30 +120,33 @@ bool processesBand (std::int32_t solo, int band) noexcept
 //==============================================================================
 void SidechainEngine::runDelayLines (const Block& block, float* const* channels, int offset, int numSamples) noexcept
 {
-    if (currentDelay < 0)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        currentDelay = block.delay;
-    }
-    else if (block.delay != currentDelay)
-    {
-        // Fade out whichever delay dominates the output right now.
-        const bool firstHalfOfFade = 2 * crossfadeRemaining > crossfadeLength;
-        previousDelay = firstHalfOfFade ? previousDelay : currentDelay;
-        currentDelay = block.delay;
-        crossfadeRemaining = crossfadeLength;
-    }
+        if (currentDelay < 0)
+        {
+            currentDelay = block.delay;
+        }
+        else if (block.delay != currentDelay)
+        {
+            // Fade out whichever delay dominates the output right now.
+            const bool firstHalfOfFade = 2 * crossfadeRemaining > crossfadeLength;
+            previousDelay = firstHalfOfFade ? previousDelay : currentDelay;
+            currentDelay = block.delay;
+            crossfadeRemaining = crossfadeLength;
+        }
 
-    const float* inLeft = channels[0] + offset;
-    const float* inRight = block.numChannels > 1 ? channels[1] + offset : nullptr;
+        const float* inLeft = channels[0] + offset;
+        const float* inRight = block.numChannels > 1 ? channels[1] + offset : nullptr;
 
-    if (crossfadeRemaining == 0)
-        runSteadyDelayLines (inLeft, inRight, numSamples);
-    else
-        runFadingDelayLines (inLeft, inRight, numSamples);
+        if (crossfadeRemaining == 0)
+            runSteadyDelayLines (inLeft, inRight, numSamples);
+        else
+            runFadingDelayLines (inLeft, inRight, numSamples);
+    });
 }
 
 /** The delay lines while a change of delay fades from the old read position to the new one. */
-void SidechainEngine::runFadingDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept
+QS_ALWAYS_INLINE void SidechainEngine::runFadingDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept
 {
     float* const lineL = delayL.data();
     float* const lineR = delayR.data();
@@ -189,7 +195,7 @@ void SidechainEngine::runFadingDelayLines (const float* inLeft, const float* inR
     is still to be read; otherwise sample by sample. The read keeps the crossfade's arithmetic
     with a fraction of 0, x + (x - x) * 0, so that the result is the same in every case.
 */
-void SidechainEngine::runSteadyDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept
+QS_ALWAYS_INLINE void SidechainEngine::runSteadyDelayLines (const float* inLeft, const float* inRight, int numSamples) noexcept
 {
     const std::int32_t length = delayLength;
     const std::int32_t read = writeIndex - currentDelay < 0 ? writeIndex - currentDelay + length : writeIndex - currentDelay;
@@ -235,7 +241,7 @@ void SidechainEngine::runSteadyDelayLines (const float* inLeft, const float* inR
     writeIndex = (writeIndex + numSamples) % length;
 }
 
-void SidechainEngine::runSteadyDelayLinesSampleBySample (const float* inLeft, const float* inRight, std::int32_t read,
+QS_ALWAYS_INLINE void SidechainEngine::runSteadyDelayLinesSampleBySample (const float* inLeft, const float* inRight, std::int32_t read,
                                                          int numSamples) noexcept
 {
     float* const lineL = delayL.data();
@@ -301,108 +307,117 @@ struct SidechainEngine::RingCarrier
 */
 void SidechainEngine::computeRingCarrier (const EngineParams& params, int numSamples) noexcept
 {
-    const RingCarrier carrier{ params.ringBias, params.ringCarrier == EngineParams::carrierRectified };
-    const float* delayed = chunk.delayedSc;
-    float* out = chunk.carrier;
-    const float decay = carrierPeakDecay;
-    float peak = carrierPeak;
+    runOn (instructionSet, [&]() QS_PASS_BODY
+    {
+        const RingCarrier carrier{ params.ringBias, params.ringCarrier == EngineParams::carrierRectified };
+        const float* delayed = chunk.delayedSc;
+        float* out = chunk.carrier;
+        const float decay = carrierPeakDecay;
+        float peak = carrierPeak;
 
-    for (int j = 0; j < numSamples; ++j)
-        out[j] = peak = RingCarrier::followPeak (peak, decay, delayed[j]);
+        for (int j = 0; j < numSamples; ++j)
+            out[j] = peak = RingCarrier::followPeak (peak, decay, delayed[j]);
 
-    carrierPeak = peak;
+        carrierPeak = peak;
 
-    for (int j = 0; j < numSamples; ++j)
-        out[j] = carrier.shape (delayed[j], out[j]);
+        for (int j = 0; j < numSamples; ++j)
+            out[j] = carrier.shape (delayed[j], out[j]);
+    });
 }
 
 /** The full band: ring modulation and then ducking of the delayed pair into the wet pair. */
 void SidechainEngine::runFullBand (const Block& block, int numSamples) noexcept
 {
-    const auto& params = block.params;
-    const float* inLeft = chunk.delayedL;
-    const float* inRight = chunk.delayedR;
-
-    if (params.ringOn)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        RingBand ring{ ringAmountSmoothers[0], { toneStates[0][0], toneStates[0][1] } };
-        computeRingCarrier (params, numSamples);
+        const auto& params = block.params;
+        const float* inLeft = chunk.delayedL;
+        const float* inRight = chunk.delayedR;
 
-        for (int j = 0; j < numSamples; ++j)
+        if (params.ringOn)
         {
-            StereoPair pair{ inLeft[j], inRight[j] };
-            chunk.ringAmount[j] = ring.modulate (params, 0, toneCoefficient, chunk.carrier[j], chunk.ringCurve[0][j], pair);
-            chunk.wetL[j] = pair.left;
-            chunk.wetR[j] = pair.right;
+            RingBand ring{ ringAmountSmoothers[0], { toneStates[0][0], toneStates[0][1] } };
+            computeRingCarrier (params, numSamples);
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                StereoPair pair{ inLeft[j], inRight[j] };
+                chunk.ringAmount[j] = ring.modulate (params, 0, toneCoefficient, chunk.carrier[j], chunk.ringCurve[0][j], pair);
+                chunk.wetL[j] = pair.left;
+                chunk.wetR[j] = pair.right;
+            }
+
+            ringAmountSmoothers[0] = ring.amount;
+            toneStates[0][0] = ring.tone[0];
+            toneStates[0][1] = ring.tone[1];
+            inLeft = chunk.wetL;
+            inRight = chunk.wetR;
+        }
+        else
+        {
+            ringAmountSmoothers[0].value = 0.0f;
+            std::fill_n (chunk.ringAmount, numSamples, 0.0f);
         }
 
-        ringAmountSmoothers[0] = ring.amount;
-        toneStates[0][0] = ring.tone[0];
-        toneStates[0][1] = ring.tone[1];
-        inLeft = chunk.wetL;
-        inRight = chunk.wetR;
-    }
-    else
-    {
-        ringAmountSmoothers[0].value = 0.0f;
-        std::fill_n (chunk.ringAmount, numSamples, 0.0f);
-    }
-
-    duck (params, chunk.bandGain[0], inLeft, inRight, chunk.wetL, chunk.wetR, numSamples);
+        duck (params, chunk.bandGain[0], inLeft, inRight, chunk.wetL, chunk.wetR, numSamples);
+    });
 }
 
 void SidechainEngine::runThreeBands (const Block& block, int numSamples) noexcept
 {
-    splitBands (numSamples);
-
-    const auto& params = block.params;
-    bool processed[4] = { false };
-
-    for (int band = 1; band < 4; ++band)
-        processed[band] = processesBand (params.solo, band);
-
-    // A band that is not processed adds nothing, and its ring state stays as it is.
-    if (params.ringOn)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        ringModulateBands (block, processed, numSamples);
-    }
-    else
-    {
+        splitBands (numSamples);
+
+        const auto& params = block.params;
+        bool processed[4] = { false };
+
         for (int band = 1; band < 4; ++band)
-            if (processed[band])
-                ringAmountSmoothers[band].value = 0.0f;
+            processed[band] = processesBand (params.solo, band);
 
-        std::fill_n (chunk.ringAmount, numSamples, 0.0f);
-    }
-
-    std::fill_n (chunk.wetL, numSamples, 0.0f);
-    std::fill_n (chunk.wetR, numSamples, 0.0f);
-
-    for (int band = 1; band < 4; ++band)
-    {
-        if (!processed[band])
-            continue;
-
-        auto& values = chunk.bands[band];
-        duck (params, chunk.bandGain[band], values[0], values[1], values[0], values[1], numSamples);
-
-        for (int j = 0; j < numSamples; ++j)
+        // A band that is not processed adds nothing, and its ring state stays as it is.
+        if (params.ringOn)
         {
-            chunk.wetL[j] += values[0][j];
-            chunk.wetR[j] += values[1][j];
+            ringModulateBands (block, processed, numSamples);
         }
-    }
+        else
+        {
+            for (int band = 1; band < 4; ++band)
+                if (processed[band])
+                    ringAmountSmoothers[band].value = 0.0f;
+
+            std::fill_n (chunk.ringAmount, numSamples, 0.0f);
+        }
+
+        std::fill_n (chunk.wetL, numSamples, 0.0f);
+        std::fill_n (chunk.wetR, numSamples, 0.0f);
+
+        for (int band = 1; band < 4; ++band)
+        {
+            if (!processed[band])
+                continue;
+
+            auto& values = chunk.bands[band];
+            duck (params, chunk.bandGain[band], values[0], values[1], values[0], values[1], numSamples);
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                chunk.wetL[j] += values[0][j];
+                chunk.wetR[j] += values[1][j];
+            }
+        }
+    });
 }
 
 /** The three bands of both delayed channels, and their sums, the dry signal. */
-void SidechainEngine::splitBands (int numSamples) noexcept
+QS_ALWAYS_INLINE void SidechainEngine::splitBands (int numSamples) noexcept
 {
     auto& low = chunk.bands[1];
     auto& mid = chunk.bands[2];
     auto& high = chunk.bands[3];
-    splitThreeBands ({ lowSplit[0], lowCompensation[0], highSplit[0] }, { lowSplit[1], lowCompensation[1], highSplit[1] },
-                     chunk.delayedL, chunk.delayedR, { { low[0], low[1] }, { mid[0], mid[1] }, { high[0], high[1] } },
-                     numSamples);
+    splitThreeBandsOn (instructionSet, { lowSplit[0], lowCompensation[0], highSplit[0] }, { lowSplit[1], lowCompensation[1], highSplit[1] },
+                       chunk.delayedL, chunk.delayedR, { { low[0], low[1] }, { mid[0], mid[1] }, { high[0], high[1] } },
+                       numSamples);
 
     float* dry[2] = { chunk.dryL, chunk.dryR };
 
@@ -414,46 +429,57 @@ void SidechainEngine::splitBands (int numSamples) noexcept
 //==============================================================================
 void SidechainEngine::writeOutput (const Block& block, float* const* channels, int offset, int numSamples) noexcept
 {
-    const auto& params = block.params;
-    const float target = block.bypassTarget;
-    auto bypass = bypassSmoother;
-
-    // Once the smoother sits exactly on its target a step would leave it there.
-    if (bypass.value == target)
-        std::fill_n (chunk.processedShare, numSamples, target);
-    else
-        for (int j = 0; j < numSamples; ++j)
-            chunk.processedShare[j] = bypass.step (target);
-
-    bypassSmoother = bypass;
-
-    // Mix against the dry pair, then fade against the delayed input.
-    const auto writeChannel = [&] (float* out, const float* wet, const float* dry, const float* delayed)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        const float* share = chunk.processedShare;
-        const float* listened = chunk.delayedSc;
-        const float mix = params.mix;
-        const float gain = block.outputGain;
+        const auto& params = block.params;
+        const float target = block.bypassTarget;
+        auto bypass = bypassSmoother;
+        int faded = 0;
 
-        if (params.listen)
+        // A float step can stop one rounding short of its target and stay there for good, so the
+        // fade snaps onto the target once a step no longer moves it; from then on every sample
+        // takes the target as it is.
+        for (; faded < numSamples && bypass.value != target; ++faded)
         {
-            for (int j = 0; j < numSamples; ++j)
-                out[j] = delayed[j] + (listened[j] - delayed[j]) * share[j];
+            const float before = bypass.value;
+
+            if (bypass.step (target) == before)
+                bypass.value = target;
+
+            chunk.processedShare[faded] = bypass.value;
         }
-        else
+
+        std::fill (chunk.processedShare + faded, chunk.processedShare + numSamples, target);
+        bypassSmoother = bypass;
+
+        // Mix against the dry pair, then fade against the delayed input.
+        const auto writeChannel = [&] (float* out, const float* wet, const float* dry, const float* delayed)
         {
-            for (int j = 0; j < numSamples; ++j)
+            const float* share = chunk.processedShare;
+            const float* listened = chunk.delayedSc;
+            const float mix = params.mix;
+            const float gain = block.outputGain;
+
+            if (params.listen)
             {
-                const float y = (dry[j] + (wet[j] - dry[j]) * mix) * gain;
-                out[j] = delayed[j] + (y - delayed[j]) * share[j];
+                for (int j = 0; j < numSamples; ++j)
+                    out[j] = delayed[j] + (listened[j] - delayed[j]) * share[j];
             }
-        }
-    };
+            else
+            {
+                for (int j = 0; j < numSamples; ++j)
+                {
+                    const float y = (dry[j] + (wet[j] - dry[j]) * mix) * gain;
+                    out[j] = delayed[j] + (y - delayed[j]) * share[j];
+                }
+            }
+        };
 
-    // The dry pair is the band sum in three-band mode, the delayed pair otherwise.
-    const bool bandSums = params.multiband;
-    writeChannel (channels[0] + offset, chunk.wetL, bandSums ? chunk.dryL : chunk.delayedL, chunk.delayedL);
+        // The dry pair is the band sum in three-band mode, the delayed pair otherwise.
+        const bool bandSums = params.multiband;
+        writeChannel (channels[0] + offset, chunk.wetL, bandSums ? chunk.dryL : chunk.delayedL, chunk.delayedL);
 
-    if (block.numChannels > 1)
-        writeChannel (channels[1] + offset, chunk.wetR, bandSums ? chunk.dryR : chunk.delayedR, chunk.delayedR);
+        if (block.numChannels > 1)
+            writeChannel (channels[1] + offset, chunk.wetR, bandSums ? chunk.dryR : chunk.delayedR, chunk.delayedR);
+    });
 }

@@ -289,30 +289,17 @@ QS_AVX512 void splitThreeBandsAvx512 (ChannelCrossovers left, ChannelCrossovers 
 } // namespace
 #endif
 
-bool hasSplitPath (SplitPath path) noexcept
-{
-    switch (path)
-    {
-        case SplitPath::sse2: return true;
-#if QS_X86_DISPATCH
-        case SplitPath::avx: return cpuHasAvx();
-        case SplitPath::avx512: return cpuHasAvx512();
-#endif
-        default: return false;
-    }
-}
-
-void splitThreeBandsOn (SplitPath path, ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
+void splitThreeBandsOn (InstructionSet set, ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
                         const float* inRight, ThreeBandOutputs outputs, int numSamples) noexcept
 {
 #if QS_X86_DISPATCH
-    if (path == SplitPath::avx512)
+    if (set == InstructionSet::avx512)
     {
         splitThreeBandsAvx512 (left, right, inLeft, inRight, outputs, numSamples);
         return;
     }
 
-    if (path == SplitPath::avx)
+    if (set == InstructionSet::avx)
     {
         splitThreeBandsAvx (left, right, inLeft, inRight, outputs, numSamples);
         return;
@@ -325,8 +312,5 @@ void splitThreeBandsOn (SplitPath path, ChannelCrossovers left, ChannelCrossover
 void splitThreeBands (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft, const float* inRight,
                       ThreeBandOutputs outputs, int numSamples) noexcept
 {
-    const auto path = hasSplitPath (SplitPath::avx512) ? SplitPath::avx512
-                      : hasSplitPath (SplitPath::avx)  ? SplitPath::avx
-                                                       : SplitPath::sse2;
-    splitThreeBandsOn (path, left, right, inLeft, inRight, outputs, numSamples);
+    splitThreeBandsOn (widestInstructionSet(), left, right, inLeft, inRight, outputs, numSamples);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/engine/CpuFeatures.h"
 #include "processor/engine/Lr4Crossover.h"
 
 /** The crossovers of one channel: at the low crossover into a low and an upper part, the low
@@ -31,18 +32,8 @@ struct ThreeBandOutputs
 void splitThreeBands (ChannelCrossovers left, ChannelCrossovers right, const float* inLeft, const float* inRight,
                       ThreeBandOutputs outputs, int numSamples) noexcept;
 
-/** The SIMD paths of the split; every x86-64 processor has SSE2. */
-enum class SplitPath
-{
-    sse2,
-    avx,
-    avx512
-};
-
-bool hasSplitPath (SplitPath path) noexcept;
-
-/** The split on the given path, which the processor must have: for the tests that hold the
-    paths to the same result.
+/** The split on the given instruction set, which the processor must have: for the engine,
+    which may be told which to use, and for the tests that hold the paths to the same result.
 */
-void splitThreeBandsOn (SplitPath path, ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
+void splitThreeBandsOn (InstructionSet set, ChannelCrossovers left, ChannelCrossovers right, const float* inLeft,
                         const float* inRight, ThreeBandOutputs outputs, int numSamples) noexcept;

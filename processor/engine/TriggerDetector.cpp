@@ -1,6 +1,7 @@
 #include "processor/engine/TriggerDetector.h"
 
 #include "processor/engine/AlwaysInline.h"
+#include "processor/engine/InstructionSetDispatch.h"
 #include "processor/engine/RoundHalfAway.h"
 
 #include <algorithm>
@@ -38,18 +39,51 @@ float follow (float follower, float finiteInput, float release) noexcept
     return std::max (finiteInput, decayed);
 }
 
+/** One step of the detection high-pass, which Biquad::setButterworthHighPass made with
+    b0 = b2 = h and b1 = -2h: b0 u serves for b2 u, and b1 u is -2 (b0 u) exactly, since the
+    doubling is exact and b0 u of a widened float sample is never subnormal. Three
+    multiplications instead of five, with the result of Biquad::process bit for bit.
+*/
+QS_ALWAYS_INLINE double highPassStep (Biquad& section, double u) noexcept
+{
+    const double p = section.b0 * u;
+    const double y = p + section.s1;
+    section.s1 = ((-p) - p - section.a1 * y) + section.s2;
+    section.s2 = p - section.a2 * y;
+    return y;
+}
+
+/** The mean square of a window from its sum. A window whose length is a power of two takes
+    a multiplication by the exact reciprocal, which gives the quotient bit for bit (both round
+    the same exact value once) and keeps the divider free for the square roots.
+*/
+struct WindowMean
+{
+    double length;
+    double reciprocal;
+
+    explicit WindowMean (std::int32_t windowLength) noexcept
+        : length ((double) windowLength)
+        , reciprocal (1.0 / length)
+    {
+    }
+};
+
 /** The RMS levels of two window sums, sqrt (max (sum / length, 0)) each: the same IEEE
     operations as one at a time, since division and square root round exactly.
 */
-void rmsLevelPair (double first, double second, double length, double* levels) noexcept
+template <bool byReciprocal>
+void rmsLevelPair (double first, double second, const WindowMean& mean, double* levels) noexcept
 {
 #if QS_HAS_SSE2
-    const __m128d quotients = _mm_div_pd (_mm_set_pd (second, first), _mm_set1_pd (length));
+    const __m128d sums = _mm_set_pd (second, first);
+    const __m128d quotients = byReciprocal ? _mm_mul_pd (sums, _mm_set1_pd (mean.reciprocal))
+                                           : _mm_div_pd (sums, _mm_set1_pd (mean.length));
     // The zero first: a quotient that is not a number passes through, as in std::max.
     _mm_store_pd (levels, _mm_sqrt_pd (_mm_max_pd (_mm_setzero_pd(), quotients)));
 #else
-    levels[0] = std::sqrt (std::max (first / length, 0.0));
-    levels[1] = std::sqrt (std::max (second / length, 0.0));
+    levels[0] = std::sqrt (std::max (byReciprocal ? first * mean.reciprocal : first / mean.length, 0.0));
+    levels[1] = std::sqrt (std::max (byReciprocal ? second * mean.reciprocal : second / mean.length, 0.0));
 #endif
 }
 } // namespace
@@ -76,7 +110,7 @@ void TriggerDetector::prepare (double newSampleRate)
     rmsLength = std::max (roundHalfAway (2048.0 * scale), 16);
     baselineRise = 1.0f / (float) std::max (1000.0 * scale, 1.0);
     sustainLength = std::max (roundHalfAway (125.0 * scale), 8);
-    rmsWindow.assign ((size_t) rmsLength, 0.0f);
+    rmsWindow.assign ((size_t) rmsLength, 0.0);
     sustainWindow.assign ((size_t) sustainLength, 0.0f);
 
     rmsIndex = sustainIndex = resumCounter = 0;
@@ -153,40 +187,43 @@ void TriggerDetector::storeRunning (const Running& running) noexcept
 
 void TriggerDetector::processBlock (const float* samples, int numSamples, bool* fired, bool* gateOpen) noexcept
 {
-    auto running = loadRunning();
-    const bool sustained = detMode == EngineParams::detectSustained;
-
-    // The gain and its guard need no state, so they run ahead over a stretch of samples.
-    constexpr int stretch = stretchLength;
-    float gained[stretch];
-
-    for (int start = 0; start < numSamples; start += stretch)
+    runOn (instructionSet, [&]() QS_PASS_BODY
     {
-        const int count = std::min (stretch, numSamples - start);
+        auto running = loadRunning();
+        const bool sustained = detMode == EngineParams::detectSustained;
 
-        for (int i = 0; i < count; ++i)
-        {
-            const float s = samples[start + i] * scGainLinear;
-            gained[i] = std::abs (s) <= std::numeric_limits<float>::max() ? s : 0.0f;
-        }
+        // The gain and its guard need no state, so they run ahead over a stretch of samples.
+        constexpr int stretch = stretchLength;
+        float gained[stretch];
 
-        if (sustained)
+        for (int start = 0; start < numSamples; start += stretch)
         {
+            const int count = std::min (stretch, numSamples - start);
+
             for (int i = 0; i < count; ++i)
             {
-                countDownHold (running);
-                fired[start + i] = processSustained (running, gained[i]);
-                gateOpen[start + i] = running.gate;
+                const float s = samples[start + i] * scGainLinear;
+                gained[i] = std::abs (s) <= std::numeric_limits<float>::max() ? s : 0.0f;
+            }
+
+            if (sustained)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    countDownHold (running);
+                    fired[start + i] = processSustained (running, gained[i]);
+                    gateOpen[start + i] = running.gate;
+                }
+            }
+            else
+            {
+                processTransientStretch (running, gained, count, fired + start);
+                std::fill_n (gateOpen + start, count, false);
             }
         }
-        else
-        {
-            processTransientStretch (running, gained, count, fired + start);
-            std::fill_n (gateOpen + start, count, false);
-        }
-    }
 
-    storeRunning (running);
+        storeRunning (running);
+    });
 }
 
 /** Transient mode over a stretch. A sample's way from input to decision is long (filter,
@@ -200,11 +237,23 @@ void TriggerDetector::processBlock (const float* samples, int numSamples, bool* 
     The state is copied into a local that nothing else can reach, so that it stays in
     registers: a round trip through memory would lengthen every chain from sample to sample.
 */
-void TriggerDetector::processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept
+QS_ALWAYS_INLINE void TriggerDetector::processTransientStretch (Running& running, const float* gained, int count,
+                                                                 bool* fired) noexcept
+{
+    // A window whose length is a power of two (2048 at 48 kHz, 4096 at 96 kHz) divides by a
+    // multiplication.
+    if ((rmsLength & (rmsLength - 1)) == 0)
+        runTransientStretch<true> (running, gained, count, fired);
+    else
+        runTransientStretch<false> (running, gained, count, fired);
+}
+
+template <bool byReciprocal>
+QS_ALWAYS_INLINE void TriggerDetector::runTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept
 {
     constexpr int lag = 4;
     alignas (16) double levels[stretchLength + lag];
-    const auto length = (double) rmsLength;
+    const WindowMean mean (rmsLength);
     double evenSum = 0.0;
     auto local = running;
 
@@ -216,7 +265,7 @@ void TriggerDetector::processTransientStretch (Running& running, const float* ga
         if (k % 2 == 0)
             evenSum = sum;
         else
-            rmsLevelPair (evenSum, sum, length, levels + k - 1);
+            rmsLevelPair<byReciprocal> (evenSum, sum, mean, levels + k - 1);
 
         if (k >= lag)
             fired[k - lag] = decideTransient (local, levels[k - lag]);
@@ -246,7 +295,7 @@ QS_ALWAYS_INLINE bool TriggerDetector::processSustained (Running& running, float
 */
 QS_ALWAYS_INLINE double TriggerDetector::feedTransient (Running& running, float s) noexcept
 {
-    const double y = running.highPass.process (s * plus5Db);
+    const double y = highPassStep (running.highPass, s * plus5Db);
     const bool filterFinite = std::isfinite (y);
 
     // A filter that has run off to infinity would stay there; start it again from rest.
@@ -307,8 +356,8 @@ QS_ALWAYS_INLINE void TriggerDetector::countDownHold (Running& running) noexcept
 
 QS_ALWAYS_INLINE void TriggerDetector::pushRmsValue (Running& running, float q) noexcept
 {
-    running.rmsSum += (double) q - (double) rmsWindow[(size_t) running.rmsIndex];
-    rmsWindow[(size_t) running.rmsIndex] = q;
+    running.rmsSum += (double) q - rmsWindow[(size_t) running.rmsIndex];
+    rmsWindow[(size_t) running.rmsIndex] = (double) q;
 
     if (++running.rmsIndex == rmsLength)
         completeRmsPass (running);
@@ -324,7 +373,7 @@ void TriggerDetector::completeRmsPass (Running& running) noexcept
         running.resumCounter = 0;
         double exact = 0.0;
 
-        for (const float value : rmsWindow)
+        for (const double value : rmsWindow)
             exact += value;
 
         running.rmsSum = exact;

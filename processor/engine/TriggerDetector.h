@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/engine/Biquad.h"
+#include "processor/engine/CpuFeatures.h"
 #include "processor/engine/EngineParams.h"
 
 #include <cstdint>
@@ -23,6 +24,11 @@ public:
 
     /** Sizes the windows for the rate and clears the running state. */
     void prepare (double newSampleRate);
+
+    /** The instruction set the Transient mode runs on, which the processor must have; the
+        widest unless told otherwise. Every set gives the same result.
+    */
+    void useInstructionSet (InstructionSet set) noexcept { instructionSet = set; }
 
     /** Takes the block's detection settings; call before the block's first sample. */
     void configure (const EngineParams& params) noexcept;
@@ -60,6 +66,9 @@ private:
     void storeRunning (const Running& running) noexcept;
     bool processSustained (Running& running, float s) noexcept;
     void processTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept;
+
+    template <bool byReciprocal>
+    void runTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept;
     double feedTransient (Running& running, float s) noexcept;
     bool decideTransient (Running& running, double level) const noexcept;
     static void countDownHold (Running& running) noexcept;
@@ -84,7 +93,7 @@ private:
     float peakShaped = 0.0f;
     float baseline = 0.0f;
     float baselineRise = 0.001f;
-    std::vector<float> rmsWindow;
+    std::vector<double> rmsWindow; // float values, kept widened for the running sum
     std::vector<float> sustainWindow;
     double rmsSum = 0.0;
     double sustainSum = 0.0;
@@ -97,4 +106,5 @@ private:
     std::int32_t holdSamples = 2400;
     float ratio = 1.1338f;
     bool derivedValuesValid = false; // false until configured at the prepared rate
+    InstructionSet instructionSet = widestInstructionSet();
 };

@@ -10,17 +10,28 @@
 
 namespace
 {
+/** How the notes fall: a few at random in every block, which keeps restarting the curves, or
+    one now and then, so that each curve runs to its end and rests before the next.
+*/
+enum class Notes
+{
+    everyBlock,
+    sparse
+};
+
 /** Drives the production engine and the straightforward one with identical input and checks
     that every output sample and every scope value agree bit for bit.
 */
 class TwinEngines
 {
 public:
-    TwinEngines (double rate, int maxBlock, std::uint32_t seed)
+    TwinEngines (double rate, int maxBlock, InstructionSet set, std::uint32_t seed, Notes notesKind = Notes::everyBlock)
         : sampleRate (rate)
         , maxBlockSize (maxBlock)
         , random (seed)
+        , notes (notesKind)
     {
+        engine->useInstructionSet (set);
         engine->prepare (rate, maxBlock);
         model->prepare (rate, maxBlock);
         transport.isPlaying = true;
@@ -41,24 +52,25 @@ public:
     void processRandomBlock (int blockIndex)
     {
         if (blockIndex % 5 == 0)
-            params = randomParams (random, sampleRate);
+            params = notes == Notes::sparse ? paramsForSparseNotes() : randomParams (random, sampleRate);
 
         if (blockIndex % 17 == 9)
             publishRandomCurves();
 
         changeTransport (blockIndex);
         const int size = blockSize (blockIndex);
+        samplesProcessed += size;
         fillInput (size);
 
         const int numChannels = blockIndex % 9 == 4 ? 1 : 2;
         const int numSidechain = blockIndex % 7 == 3 ? 0 : 1 + blockIndex % 2;
-        const auto notes = randomNotes (size);
+        const auto noteOffsets = notes == Notes::sparse ? sparseNotes (size) : randomNotes (size);
         const bool held = blockIndex % 4 != 0;
 
         auto engineOut = input;
         auto modelOut = input;
-        run (*engine, engineOut, numChannels, numSidechain, size, notes, held);
-        run (*model, modelOut, numChannels, numSidechain, size, notes, held);
+        run (*engine, engineOut, numChannels, numSidechain, size, noteOffsets, held);
+        run (*model, modelOut, numChannels, numSidechain, size, noteOffsets, held);
 
         for (int channel = 0; channel < numChannels; ++channel)
             for (int i = 0; i < size; ++i)
@@ -92,6 +104,8 @@ public:
     }
 
     int triggers() const { return engine->scope.triggerCount.load(); }
+
+    std::int64_t samplesProcessed = 0;
 
 private:
     using Channels = std::vector<std::vector<float>>;
@@ -179,6 +193,33 @@ private:
         return notes;
     }
 
+    /** Curves short enough to end between notes, triggered by the notes alone. */
+    EngineParams paramsForSparseNotes()
+    {
+        auto p = randomParams (random, sampleRate);
+        p.source = EngineParams::sourceMidi;
+        p.detMode = EngineParams::detectTransient;
+        p.curveLengthMs = std::uniform_real_distribution<double> (10.0, 100.0) (random);
+        return p;
+    }
+
+    /** A note every 1.2 to 2 curve lengths (plus the delay before a curve starts). */
+    std::vector<int> sparseNotes (int size)
+    {
+        std::vector<int> offsets;
+
+        for (int i = 0; i < size; ++i)
+            if (--samplesToNextNote <= 0)
+            {
+                offsets.push_back (i);
+                const double curveSamples = params.curveLengthMs * 0.001 * sampleRate;
+                samplesToNextNote = params.lookaheadSamples + params.preDuckSamples
+                                    + (int) (curveSamples * std::uniform_real_distribution<double> (1.2, 2.0) (random));
+            }
+
+        return offsets;
+    }
+
     Curve randomCurve()
     {
         std::uniform_real_distribution<float> unit (0.0f, 1.0f), bend (-1.0f, 1.0f);
@@ -195,6 +236,8 @@ private:
     std::mt19937 random;
     std::unique_ptr<SidechainEngine> engine = std::make_unique<SidechainEngine>();
     std::unique_ptr<StraightforwardEngine> model = std::make_unique<StraightforwardEngine>();
+    Notes notes;
+    int samplesToNextNote = 0;
     EngineParams params;
     TransportInfo transport;
     Channels input, sidechainInput;
@@ -204,17 +247,24 @@ struct ExactnessCase
 {
     double sampleRate;
     int maxBlock;
+    InstructionSet instructionSet = widestInstructionSet();
 };
 
 class EngineExactness : public ::testing::TestWithParam<ExactnessCase>
 {
+protected:
+    void SetUp() override
+    {
+        if (!hasInstructionSet (GetParam().instructionSet))
+            GTEST_SKIP() << "this processor lacks the instruction set";
+    }
 };
 } // namespace
 
 TEST_P (EngineExactness, MatchesTheStraightforwardEngineBitForBit)
 {
-    const auto [rate, maxBlock] = GetParam();
-    TwinEngines twins (rate, maxBlock, testSeed());
+    const auto [rate, maxBlock, set] = GetParam();
+    TwinEngines twins (rate, maxBlock, set, testSeed());
     twins.publishRandomCurves();
 
     for (int block = 0; block < 400; ++block)
@@ -229,6 +279,25 @@ TEST_P (EngineExactness, MatchesTheStraightforwardEngineBitForBit)
     EXPECT_GT (twins.triggers(), 0) << "the scenario should exercise the curves";
 }
 
+// Curves that run to their end between notes, and end inside a run of samples read together.
+TEST_P (EngineExactness, MatchesWhenCurvesRunToTheirEnd)
+{
+    const auto [rate, maxBlock, set] = GetParam();
+    TwinEngines twins (rate, maxBlock, set, testSeed(), Notes::sparse);
+    twins.publishRandomCurves();
+    // One second, so that small blocks see as many curves as large ones.
+    for (int block = 0; twins.samplesProcessed < rate; ++block)
+    {
+        twins.processRandomBlock (block);
+
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+
+    twins.expectSameScope();
+    EXPECT_GT (twins.triggers(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, EngineExactness,
                           ::testing::Values (ExactnessCase{ 44100.0, 512 },
                                              ExactnessCase{ 48000.0, 64 },
@@ -236,3 +305,12 @@ INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, EngineExactness,
                                              ExactnessCase{ 96000.0, 1024 },
                                              ExactnessCase{ 8000.0, 300 },
                                              ExactnessCase{ 192000.0, 4096 }));
+
+// Every instruction set the engine has paths for, whichever this processor would pick.
+INSTANTIATE_TEST_SUITE_P (InstructionSets, EngineExactness,
+                          ::testing::Values (ExactnessCase{ 48000.0, 512, InstructionSet::sse2 },
+                                             ExactnessCase{ 44100.0, 100, InstructionSet::sse2 },
+                                             ExactnessCase{ 48000.0, 512, InstructionSet::avx },
+                                             ExactnessCase{ 44100.0, 100, InstructionSet::avx },
+                                             ExactnessCase{ 48000.0, 512, InstructionSet::avx512 },
+                                             ExactnessCase{ 44100.0, 100, InstructionSet::avx512 }));

@@ -48,6 +48,53 @@ TEST (Bypass, FirstBlockAfterPrepareStartsWithoutACrossfade)
     EXPECT_EQ (left, rampSignal (256));
 }
 
+namespace
+{
+struct FadeBackCase
+{
+    double sampleRate;
+    int blockSize;
+};
+
+class BypassFadeBack : public ::testing::TestWithParam<FadeBackCase>
+{
+};
+} // namespace
+
+// A float step toward 1 can stop one rounding short of it (at 0.99999994) and stay there; the
+// fade must end exactly on the processed signal instead.
+TEST_P (BypassFadeBack, ProcessedShareReachesExactlyOneAfterBypassOffOnOff)
+{
+    const auto [rate, blockSize] = GetParam();
+    EngineTestRig rig (rate, blockSize);
+
+    // With listen on, a silent main input and a sidechain of 1, each output sample is the
+    // processed share itself: 0 + (1 - 0) x share.
+    rig.params.listen = true;
+    const auto shareOver = [&] (double ms, bool bypass)
+    {
+        const int length = rig.samplesFromMs (ms);
+        rig.params.bypass = bypass;
+        auto left = constantSignal (length, 0.0f), right = left;
+        rig.run (left, right, blockSize, constantSignal (length, 1.0f));
+        return left;
+    };
+
+    EXPECT_EQ (shareOver (20.0, false).back(), 1.0f);
+    EXPECT_LT (shareOver (100.0, true).back(), 0.01f);
+    const auto fadingBack = shareOver (300.0, false);
+    const auto firstOne = std::find (fadingBack.begin(), fadingBack.end(), 1.0f);
+    ASSERT_NE (firstOne, fadingBack.end()) << "the share never reached 1; last " << fadingBack.back();
+    EXPECT_TRUE (std::all_of (firstOne, fadingBack.end(), [] (float share)
+                              { return share == 1.0f; }))
+        << "once on 1 the share stays there";
+    EXPECT_GT (firstOne - fadingBack.begin(), rig.samplesFromMs (100.0)) << "still a 10 ms fade, not a jump";
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, BypassFadeBack,
+                          ::testing::Values (FadeBackCase{ 48000.0, 512 }, FadeBackCase{ 44100.0, 64 },
+                                             FadeBackCase{ 96000.0, 1000 }));
+
 TEST (Listen, BothChannelsCarryTheDelayedSidechainUntouchedByMixAndGain)
 {
     EngineTestRig rig;

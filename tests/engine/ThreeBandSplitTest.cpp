@@ -57,7 +57,7 @@ void splitInRuns (Split split, Crossovers& crossovers, const std::vector<float>&
 
 struct SplitCase
 {
-    SplitPath path;
+    InstructionSet path;
     double sampleRate;
 };
 
@@ -72,7 +72,7 @@ TEST_P (ThreeBandSplitPaths, MatchTheCrossoversSampleBySampleBitForBit)
 {
     const auto [path, rate] = GetParam();
 
-    if (!hasSplitPath (path))
+    if (!hasInstructionSet (path))
         GTEST_SKIP() << "this processor lacks the path";
 
     std::mt19937 random (testSeed());
@@ -129,9 +129,9 @@ TEST_P (ThreeBandSplitPaths, MatchTheCrossoversSampleBySampleBitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P (PathsAndRates, ThreeBandSplitPaths,
-                          ::testing::Values (SplitCase{ SplitPath::sse2, 44100.0 },
-                                             SplitCase{ SplitPath::sse2, 96000.0 },
-                                             SplitCase{ SplitPath::avx, 44100.0 },
-                                             SplitCase{ SplitPath::avx, 48000.0 },
-                                             SplitCase{ SplitPath::avx512, 48000.0 },
-                                             SplitCase{ SplitPath::avx512, 96000.0 }));
+                          ::testing::Values (SplitCase{ InstructionSet::sse2, 44100.0 },
+                                             SplitCase{ InstructionSet::sse2, 96000.0 },
+                                             SplitCase{ InstructionSet::avx, 44100.0 },
+                                             SplitCase{ InstructionSet::avx, 48000.0 },
+                                             SplitCase{ InstructionSet::avx512, 48000.0 },
+                                             SplitCase{ InstructionSet::avx512, 96000.0 }));

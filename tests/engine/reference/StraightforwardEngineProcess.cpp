@@ -98,7 +98,12 @@ void StraightforwardEngine::process (float* const* channels, int numChannels,
                                      : processFullBand (block, carrier, dry, wet);
 
         // Output: mix against the dry pair, then fade against the delayed input.
-        const float processedShare = bypassSmoother.step (block.bypassTarget);
+        // The fade snaps onto its target once a step no longer moves it.
+        const float shareBefore = bypassSmoother.value;
+        float processedShare = bypassSmoother.step (block.bypassTarget);
+
+        if (processedShare == shareBefore)
+            processedShare = bypassSmoother.value = block.bypassTarget;
         const auto output = [&] (float wetSample, float drySample, float delayedSample)
         {
             const float y = params.listen ? delayed.sidechain
