@@ -55,4 +55,26 @@ void timeReferenceUpFront();
     `samples` samples in `elapsed`.
 */
 void reportCounters (benchmark::State& state, std::chrono::steady_clock::duration elapsed, std::int64_t samples);
+
+/** A row's timed loop: one block of `run` per iteration, after the bypass toggle where the
+    setting asks for it; then the row's counters and the triggers the run has counted.
+*/
+template <typename Run>
+void timeBlocks (benchmark::State& state, Run& run, Setting setting, int blockSize)
+{
+    if (setting == Setting::defaultsAfterBypassToggle)
+        run.toggleBypass();
+
+    std::int64_t samples = 0;
+    const auto begin = std::chrono::steady_clock::now();
+
+    for (auto _ : state)
+    {
+        run.processBlock();
+        samples += blockSize;
+    }
+
+    reportCounters (state, std::chrono::steady_clock::now() - begin, samples);
+    state.counters["triggers"] = (double) run.triggers();
+}
 } // namespace BenchmarkRun

@@ -116,21 +116,7 @@ private:
 void runEngine (benchmark::State& state, Setting setting, BlockFeeder& feeder)
 {
     EngineRun run (setting, feeder);
-
-    if (setting == Setting::defaultsAfterBypassToggle)
-        run.toggleBypass();
-
-    std::int64_t samples = 0;
-    const auto begin = std::chrono::steady_clock::now();
-
-    for (auto _ : state)
-    {
-        run.processBlock();
-        samples += feeder.blockSize;
-    }
-
-    BenchmarkRun::reportCounters (state, std::chrono::steady_clock::now() - begin, samples);
-    state.counters["triggers"] = (double) run.triggers();
+    BenchmarkRun::timeBlocks (state, run, setting, feeder.blockSize);
 }
 
 void engine (benchmark::State& state, Setting setting)

@@ -125,21 +125,7 @@ private:
 void processor (benchmark::State& state, Setting setting)
 {
     ProcessorRun run (setting, (int) state.range (0));
-
-    if (setting == Setting::defaultsAfterBypassToggle)
-        run.toggleBypass();
-
-    std::int64_t samples = 0;
-    const auto begin = std::chrono::steady_clock::now();
-
-    for (auto _ : state)
-    {
-        run.processBlock();
-        samples += state.range (0);
-    }
-
-    BenchmarkRun::reportCounters (state, std::chrono::steady_clock::now() - begin, samples);
-    state.counters["triggers"] = (double) run.triggers();
+    BenchmarkRun::timeBlocks (state, run, setting, (int) state.range (0));
 }
 } // namespace
 
