@@ -98,7 +98,10 @@ struct CoverageFill
     juce::uint8* line = nullptr;
 
     CoverageFill (const juce::Image::BitmapData& picture, juce::PixelARGB premultiplied, int clipLeft) noexcept
-        : pixels (picture), colour (premultiplied), full (Blend (premultiplied, unchanged)), left (clipLeft)
+        : pixels (picture)
+        , colour (premultiplied)
+        , full (Blend (premultiplied, unchanged))
+        , left (clipLeft)
     {
     }
 

@@ -81,8 +81,10 @@ void VhsScreen::updateLanePicture (int lw, int lh)
 {
     if (laneImage.getWidth() != lw || laneImage.getHeight() != lh)
     {
-        laneImage = juce::Image (juce::Image::RGB, lw, lh, true);
-        cleanLanes = juce::Image (juce::Image::RGB, lw, lh, true);
+        for (auto* picture : { &laneImage, &laneGround, &beneathSidechain, &cleanLanes })
+            *picture = juce::Image (juce::Image::RGB, lw, lh, true);
+
+        groundGrid = {};
     }
 }
 

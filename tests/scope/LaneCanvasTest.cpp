@@ -115,5 +115,6 @@ INSTANTIATE_TEST_SUITE_P (Cases, LaneCanvasDrawing,
                                              CanvasCase{ "middleFill", { 31, 0, 23, height }, false, 0x3820e0ffu },
                                              CanvasCase{ "middleStroke", { 17, 0, 9, height }, true, 0xf2b7c0ffu },
                                              CanvasCase{ "rightEdgeFill", { 70, 0, 20, height }, false, 0x9a6a7ad0u }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });
 } // namespace
