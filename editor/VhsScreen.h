@@ -187,8 +187,9 @@ private:
 
     // The lane picture without the play line and the noise, kept between paints: only the
     // columns written since the last paint are drawn again, unless its settings changed. It is
-    // drawn over a copy of what lies beneath the sidechain lane, drawn over a copy of the ground.
-    juce::Image laneGround, beneathSidechain, cleanLanes;
+    // drawn over a copy of what lies beneath the sidechain lane, drawn over a copy of the ground,
+    // which is the beat grid drawn over a copy of the background gradient made once per size.
+    juce::Image laneBackground, laneGround, beneathSidechain, cleanLanes;
     GridSettings groundGrid{};
     LaneSettings cleanLaneSettings{};
     std::int32_t cleanLastColumn = -1;

@@ -88,10 +88,8 @@ void VhsScreen::updateLaneGround (const LaneView& view, const GridSettings& grid
     if (grid == groundGrid)
         return;
 
+    copyColumns (laneBackground, laneGround, 0, (int) view.width - 1);
     juce::Graphics g (laneGround);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff070a1e), 0.0f, 0.0f, juce::Colour (0xff111a48), 0.0f,
-                                             view.height, false));
-    g.fillRect (0, 0, (int) view.width, (int) view.height);
     drawBeatGrid (g, view, grid);
     groundGrid = grid;
 }

@@ -81,8 +81,12 @@ void VhsScreen::updateLanePicture (int lw, int lh)
 {
     if (laneImage.getWidth() != lw || laneImage.getHeight() != lh)
     {
-        for (auto* picture : { &laneImage, &laneGround, &beneathSidechain, &cleanLanes })
+        for (auto* picture : { &laneImage, &laneBackground, &laneGround, &beneathSidechain, &cleanLanes })
             *picture = juce::Image (juce::Image::RGB, lw, lh, true);
+
+        juce::Graphics g (laneBackground);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff070a1e), 0.0f, 0.0f, juce::Colour (0xff111a48), 0.0f, (float) lh, false));
+        g.fillRect (0, 0, lw, lh);
 
         groundGrid = {};
     }
