@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace
@@ -83,6 +84,33 @@ void mixBytes (juce::uint8* out, const juce::uint8* upper, const juce::uint8* lo
     for (; i < count; ++i)
         out[i] = mixByte (out[i], upper[i], lower[i], lowerWeight, tone, amount);
 }
+// Each pixel of a row beside its right neighbour (the last one beside itself), channel by
+// channel in 16-bit lanes: c0 c0' c1 c1' c2 c2', and two lanes to spare.
+void pairPixels (const juce::uint8* row, int width, std::vector<juce::uint8>& padded, std::vector<juce::int16>& pairs)
+{
+    constexpr int lanes = 8, slack = 16;
+    const auto bytes = (size_t) (3 * width);
+    padded.resize (bytes + slack);
+    std::copy_n (row, bytes, padded.data());
+    std::copy_n (padded.data() + bytes - 3, 3, padded.data() + bytes);
+    pairs.resize ((size_t) (lanes * width));
+
+    const __m128i zero = _mm_setzero_si128();
+
+    for (int s = 0; s < width; ++s)
+    {
+        const auto* pixel = padded.data() + 3 * s;
+        const __m128i here = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (pixel));
+        const __m128i next = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (pixel + 3));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (pairs.data() + lanes * s), _mm_unpacklo_epi8 (_mm_unpacklo_epi8 (here, next), zero));
+    }
+}
+
+void storeFourBytes (juce::uint8* out, __m128i bytes)
+{
+    const int low = _mm_cvtsi128_si32 (bytes);
+    std::memcpy (out, &low, sizeof (low));
+}
 } // namespace
 
 juce::Rectangle<int> RowPairBlowUp::wholePixelsOf (juce::Rectangle<float> destination)
@@ -107,8 +135,8 @@ void RowPairBlowUp::drawRows (const juce::Image::BitmapData& source, int firstRo
     if (firstColumn >= endColumn || firstLine >= endLine || numRows <= 0 || source.width <= 0)
         return;
 
-    sampleColumns (source.width, firstColumn, endColumn, destination);
-    stretchRows (source, firstRow, firstRow + numRows - 1);
+    const auto& sampling = samplingFor (source.width, firstColumn, endColumn, destination, target.width);
+    stretchRows (sampling, source, firstRow, firstRow + numRows - 1);
 
     const double rowsPerLine = (double) numRows / destination.getHeight();
     const int count = endColumn - firstColumn;
@@ -131,79 +159,122 @@ void RowPairBlowUp::drawRows (const juce::Image::BitmapData& source, int firstRo
 
         if (partlyHidden)
         {
-            writeLine (out, lowerWeight, tone, lineCoverage, 0, hiddenFrom);
-            writeLine (out, lowerWeight, tone, lineCoverage, hiddenTo, count);
+            writeLine (sampling, out, lowerWeight, tone, lineCoverage, 0, hiddenFrom);
+            writeLine (sampling, out, lowerWeight, tone, lineCoverage, hiddenTo, count);
         }
         else
         {
-            writeLine (out, lowerWeight, tone, lineCoverage, 0, count);
+            writeLine (sampling, out, lowerWeight, tone, lineCoverage, 0, count);
         }
     }
 }
 
+bool RowPairBlowUp::Sampling::isFor (int sourceWidthToUse, int first, int end, juce::Rectangle<float> destination) const noexcept
+{
+    return sourceWidth == sourceWidthToUse && firstColumn == first && endColumn == end && x == destination.getX()
+           && width == destination.getWidth();
+}
+
+const RowPairBlowUp::Sampling& RowPairBlowUp::samplingFor (int sourceWidth, int firstColumn, int endColumn,
+                                                           juce::Rectangle<float> destination, int targetWidth)
+{
+    for (const auto& sampling : samplings)
+        if (sampling.isFor (sourceWidth, firstColumn, endColumn, destination))
+            return sampling;
+
+    // Room for a destination across the whole target in every kept sampling at once, so that
+    // a row pair thrown aside to a new place later takes no allocation.
+    if (const auto most = (size_t) (endColumn - firstColumn); samplings[nextSampling].pixels.capacity() < most)
+    {
+        for (auto& kept : samplings)
+        {
+            kept.pixels.reserve (juce::jmax (most, (size_t) targetWidth));
+            kept.weightPairs.reserve (juce::jmax (most, (size_t) targetWidth));
+        }
+    }
+
+    auto& sampling = samplings[nextSampling];
+    nextSampling = (nextSampling + 1) % samplings.size();
+
+    sampling.sourceWidth = sourceWidth;
+    sampling.firstColumn = firstColumn;
+    sampling.endColumn = endColumn;
+    sampling.x = destination.getX();
+    sampling.width = destination.getWidth();
+    sampleColumns (sampling);
+    return sampling;
+}
+
 // The sample positions step evenly across the destination, so they are counted up in 1/65536
 // of a source pixel.
-void RowPairBlowUp::sampleColumns (int sourceWidth, int firstColumn, int endColumn, juce::Rectangle<float> destination)
+void RowPairBlowUp::sampleColumns (Sampling& sampling)
 {
-    const double step = (double) sourceWidth / destination.getWidth();
-    const double start = ((double) firstColumn + 0.5 - destination.getX()) * step - 0.5;
-    const auto count = (size_t) (endColumn - firstColumn);
-    sampleOffsets.resize (count);
-    sampleWeights.resize (count);
+    const double step = (double) sampling.sourceWidth / sampling.width;
+    const double start = ((double) sampling.firstColumn + 0.5 - sampling.x) * step - 0.5;
+    const auto count = (size_t) (sampling.endColumn - sampling.firstColumn);
+    sampling.pixels.resize (count);
+    sampling.weightPairs.resize (count);
 
     const auto fixedStep = (std::int64_t) std::llround (step * 65536.0);
     auto position = (std::int64_t) std::floor (start * 65536.0);
-    const std::int64_t lastPixel = sourceWidth - 1;
+    const std::int64_t lastPixel = sampling.sourceWidth - 1;
 
     for (size_t i = 0; i < count; ++i, position += fixedStep)
     {
         const auto pixel = position >> 16; // rounds toward minus infinity
         const bool inside = pixel >= 0 && pixel < lastPixel;
-        sampleOffsets[i] = 3 * (int) (inside ? pixel : (pixel < 0 ? 0 : lastPixel));
-        sampleWeights[i] = inside ? (int) ((position >> 8) & 255) : 0;
+        const int weight = inside ? (int) ((position >> 8) & 255) : 0;
+        sampling.pixels[i] = (int) (inside ? pixel : (pixel < 0 ? 0 : lastPixel));
+        sampling.weightPairs[i] = (256 - weight) | (weight << 16);
     }
 
-    firstCoverage = coverage (firstColumn, destination.getX(), destination.getRight());
-    lastCoverage = coverage (endColumn - 1, destination.getX(), destination.getRight());
+    const float right = sampling.x + sampling.width;
+    sampling.firstCoverage = coverage (sampling.firstColumn, sampling.x, right);
+    sampling.lastCoverage = coverage (sampling.endColumn - 1, sampling.x, right);
 }
 
-// Both rows of the band at once, as they share every sample position.
-void RowPairBlowUp::stretchRows (const juce::Image::BitmapData& source, int upperRow, int lowerRow)
+// Both rows of the band at once, as they share every sample position: each destination pixel
+// of a row is its two source pixels weighted, all three channels in one multiply-add.
+void RowPairBlowUp::stretchRows (const Sampling& sampling, const juce::Image::BitmapData& source, int upperRow, int lowerRow)
 {
-    const int bytes = 3 * source.width;
-    paddedRows.resize ((size_t) (2 * (bytes + 3)));
-    auto* upper = paddedRows.data();
-    auto* lower = upper + bytes + 3;
+    const int width = source.width;
+    constexpr int lanes = 8;
 
-    for (auto [row, padded] : { std::pair{ upperRow, upper }, std::pair{ lowerRow, lower } })
-    {
-        std::copy_n (source.getLinePointer (row), bytes, padded);
-        std::copy_n (padded + bytes - 3, 3, padded + bytes);
-    }
+    for (auto [row, pairs] : { std::pair{ upperRow, &upperPairs }, std::pair{ lowerRow, &lowerPairs } })
+        pairPixels (source.getLinePointer (row), width, paddedRow, *pairs);
 
-    const auto count = sampleOffsets.size();
-    upperLine.resize (3 * count);
-    lowerLine.resize (3 * count);
-    auto* __restrict upperOut = upperLine.data();
-    auto* __restrict lowerOut = lowerLine.data();
+    const auto count = sampling.pixels.size();
+    upperLine.resize (3 * count + 1); // each pixel is stored as four bytes, the fourth overwritten by the next
+    lowerLine.resize (3 * count + 1);
+
+    const __m128i half = _mm_set1_epi32 (128), zero = _mm_setzero_si128();
+    const auto* upper = upperPairs.data();
+    const auto* lower = lowerPairs.data();
+    auto* upperOut = upperLine.data();
+    auto* lowerOut = lowerLine.data();
 
     for (size_t i = 0; i < count; ++i)
     {
-        const int offset = sampleOffsets[i], weight = sampleWeights[i], keep = 256 - weight;
-
-        for (int c = 0; c < 3; ++c)
+        const __m128i weights = _mm_set1_epi32 (sampling.weightPairs[i]);
+        const auto at = (size_t) sampling.pixels[i] * lanes;
+        const auto stretch = [&] (const juce::int16* pairs)
         {
-            upperOut[3 * i + (size_t) c] = (juce::uint8) ((upper[offset + c] * keep + upper[offset + 3 + c] * weight + 128) >> 8);
-            lowerOut[3 * i + (size_t) c] = (juce::uint8) ((lower[offset + c] * keep + lower[offset + 3 + c] * weight + 128) >> 8);
-        }
+            const __m128i sum = _mm_madd_epi16 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (pairs + at)), weights);
+            return _mm_srli_epi32 (_mm_add_epi32 (sum, half), 8);
+        };
+
+        const __m128i both = _mm_packus_epi16 (_mm_packs_epi32 (stretch (upper), stretch (lower)), zero);
+        storeFourBytes (upperOut + 3 * i, both);
+        storeFourBytes (lowerOut + 3 * i, _mm_srli_si128 (both, 4));
     }
 }
 
 // Columns from to to of a line. The first and last column of the destination may be covered
 // only in part, and are blended by that part.
-void RowPairBlowUp::writeLine (juce::uint8* out, int lowerWeight, LineTone tone, int lineCoverage, int from, int to) const
+void RowPairBlowUp::writeLine (const Sampling& sampling, juce::uint8* out, int lowerWeight, LineTone tone, int lineCoverage, int from,
+                               int to) const
 {
-    const int last = (int) sampleOffsets.size() - 1;
+    const int last = (int) sampling.pixels.size() - 1;
     const auto write = [&] (int begin, int end, int amount)
     {
         if (end > begin)
@@ -216,10 +287,10 @@ void RowPairBlowUp::writeLine (juce::uint8* out, int lowerWeight, LineTone tone,
     const int innerFrom = juce::jmax (from, 1), innerTo = juce::jmin (to, last);
 
     if (from == 0)
-        write (0, 1, edgeAmount (firstCoverage));
+        write (0, 1, edgeAmount (sampling.firstCoverage));
 
     write (innerFrom, innerTo, lineCoverage);
 
     if (to > last && last > 0)
-        write (last, last + 1, edgeAmount (lastCoverage));
+        write (last, last + 1, edgeAmount (sampling.lastCoverage));
 }

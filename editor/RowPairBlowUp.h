@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <vector>
 
 /** Stretches a band of rows of an RGB picture over an area of another RGB picture with bilinear
@@ -30,15 +31,37 @@ public:
     static juce::Rectangle<int> wholePixelsOf (juce::Rectangle<float> destination);
 
 private:
-    void sampleColumns (int sourceWidth, int firstColumn, int endColumn, juce::Rectangle<float> destination);
-    void stretchRows (const juce::Image::BitmapData& source, int upperRow, int lowerRow);
-    void writeLine (juce::uint8* out, int lowerWeight, LineTone tone, int lineCoverage, int from, int to) const;
+    /** Where the columns of one destination sample the source. Row pairs that wobble by the same
+        whole number of pixels share one, so the last few are kept. */
+    struct Sampling
+    {
+        int sourceWidth = 0, firstColumn = 0, endColumn = 0;
+        float x = 0.0f, width = 0.0f; // of the destination
 
-    // Per destination column: the byte offset of its left source pixel and the weight of the
-    // right neighbour (0 to 256); how much the first and last column are covered (0 to 256).
-    std::vector<int> sampleOffsets, sampleWeights;
-    int firstCoverage = 256, lastCoverage = 256;
+        // Per destination column: its left source pixel, and the weights of that pixel and of its
+        // right neighbour (256 - w and w, 0 <= w < 256) as two 16-bit halves.
+        std::vector<int> pixels;
+        std::vector<int> weightPairs;
 
-    // The band's two source rows with their last pixel repeated, and stretched sideways.
-    std::vector<juce::uint8> paddedRows, upperLine, lowerLine;
+        // How much of the first and last column the destination covers (0 to 256).
+        int firstCoverage = 256, lastCoverage = 256;
+
+        bool isFor (int sourceWidth, int firstColumn, int endColumn, juce::Rectangle<float> destination) const noexcept;
+    };
+
+    const Sampling& samplingFor (int sourceWidth, int firstColumn, int endColumn, juce::Rectangle<float> destination, int targetWidth);
+    static void sampleColumns (Sampling& sampling);
+    void stretchRows (const Sampling& sampling, const juce::Image::BitmapData& source, int upperRow, int lowerRow);
+    void writeLine (const Sampling& sampling, juce::uint8* out, int lowerWeight, LineTone tone, int lineCoverage, int from, int to) const;
+
+    static constexpr size_t keptSamplings = 8;
+    std::array<Sampling, keptSamplings> samplings;
+    size_t nextSampling = 0;
+
+    // Per source pixel of each of the band's two rows, the pixel and its right neighbour (the
+    // last one repeated) with their channels interleaved, in 16-bit lanes.
+    std::vector<juce::int16> upperPairs, lowerPairs;
+
+    // The band's two source rows with room to read past their ends, and stretched sideways.
+    std::vector<juce::uint8> paddedRow, upperLine, lowerLine;
 };

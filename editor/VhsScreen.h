@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class LaneCanvas;
 class QuorpSidechainProcessor;
 struct BarTiming;
 struct ScopeData;
@@ -108,33 +109,57 @@ private:
         bool shifted;
     };
 
-    // Everything but the lanes' columns that the lane picture shows; a change redraws it all.
+    // What the ground of the lane picture shows: the background and the beat grid.
+    struct GridSettings
+    {
+        int width, height, sixteenths, denominator;
+        float startColumn;
+        bool ppqValid;
+
+        bool operator== (const GridSettings&) const = default;
+    };
+
+    // Everything but the lanes' columns that the lane picture shows; a change redraws it all,
+    // but for the sidechain's scale, which only the sidechain lane and what lies over it show.
     struct LaneSettings
     {
-        int width, height, skin, sixteenths, denominator;
-        float startColumn, sidechainScale;
-        bool splitView, ppqValid, duckOn, ringOn;
+        GridSettings grid;
+        int skin;
+        float sidechainScale;
+        bool splitView, duckOn, ringOn;
 
-        bool operator== (const LaneSettings&) const = default;
+        bool drawsBeneathSidechainAs (const LaneSettings& other) const
+        {
+            return grid == other.grid && skin == other.skin && splitView == other.splitView && duckOn == other.duckOn
+                   && ringOn == other.ringOn;
+        }
     };
+
+    using LayerPainter = void (VhsScreen::*) (juce::Graphics&, LaneCanvas&, const LaneView&, int, int);
 
     static bool isOn (const RawParameter& rawValue);
 
     // Kept and redrawn in VhsScreenLaneRedraw.cpp.
     void renderLanes (int lw, int lh);
     void updateCleanLanes (const LaneView& view, std::int32_t lastColumn, bool ppqValid);
-    void renderLaneRange (const LaneView& view, bool ppqValid, int from, int to, bool clipped);
-    void keepColumn (int x, bool save);
-    void drawLaneLayers (juce::Graphics& g, const LaneView& view, bool ppqValid, int from, int to);
-    void drawBeatGrid (juce::Graphics& g, const LaneView& view, bool ppqValid) const;
+    void updateLaneGround (const LaneView& view, const GridSettings& grid);
+    void redrawAllLanes (const LaneView& view);
+    void redrawLanesSince (const LaneView& view, std::int32_t lastColumn, bool rescaled);
+    void renderStage (juce::Image& stage, const juce::Image& beneath, const LaneView& view, int from, int to, bool clipped,
+                      LayerPainter layers);
+    void keepColumn (juce::Image& stage, int x, bool save);
+
+    // Drawn in VhsScreenLanes.cpp.
+    void drawBeneathSidechain (juce::Graphics& g, LaneCanvas& canvas, const LaneView& view, int from, int to);
+    void drawSidechainAndAbove (juce::Graphics& g, LaneCanvas& canvas, const LaneView& view, int from, int to);
+    static void drawBeatGrid (juce::Graphics& g, const LaneView& view, const GridSettings& grid);
     void resampleLanes (const LaneView& view, int from, int to);
     void updateSidechainScale();
-    void drawLevelLanes (juce::Graphics& g, const LaneView& view, int from, int to) const;
-    void drawGainAndRing (juce::Graphics& g, const LaneView& view, float top, float bottom, int from, int to) const;
+    void drawGainAndRing (LaneCanvas& canvas, const LaneView& view, float top, float bottom, int from, int to) const;
     void drawHitMarks (juce::Graphics& g, const LaneView& view, float top, float bottom) const;
     void drawPlayLine (juce::Graphics& g, const LaneView& view, std::int32_t lastColumn) const;
-    static void paintLaneShape (juce::Graphics& g, juce::Colour colour, const juce::Path& path, float fillAlpha);
-    static void paintOutputShape (juce::Graphics& g, const juce::Path& path);
+    static void paintLaneShape (LaneCanvas& canvas, juce::Colour colour, const juce::Path& path, float fillAlpha);
+    static void paintOutputShape (LaneCanvas& canvas, const juce::Path& path);
 
     // The on-screen display, in VhsScreenOsd.cpp.
     void drawOnScreenDisplay (juce::Graphics& g, juce::Rectangle<float> inner);
@@ -161,8 +186,11 @@ private:
     std::vector<float> outputPixels, sidechainPixels, gainPixels, ringPixels;
 
     // The lane picture without the play line and the noise, kept between paints: only the
-    // columns written since the last paint are drawn again, unless its settings changed.
-    juce::Image cleanLanes;
+    // columns written since the last paint are drawn again, unless its settings changed. It is
+    // drawn over a copy of what lies beneath the sidechain lane, drawn over a copy of the ground,
+    // which is the beat grid drawn over a copy of the background gradient made once per size.
+    juce::Image laneBackground, laneGround, beneathSidechain, cleanLanes;
+    GridSettings groundGrid{};
     LaneSettings cleanLaneSettings{};
     std::int32_t cleanLastColumn = -1;
     juce::uint32 cleanLanesTime = 0;

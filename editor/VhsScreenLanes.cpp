@@ -2,6 +2,8 @@
 // at the view's start column and wrapping past the bar end when the bar is shifted.
 #include "editor/VhsScreen.h"
 
+#include "editor/LaneCanvas.h"
+
 #include "processor/QuorpSidechainProcessor.h"
 #include "ui/Palette.h"
 
@@ -46,36 +48,56 @@ bool VhsScreen::isOn (const RawParameter& rawValue)
     return rawValue.load() > 0.5f;
 }
 
-void VhsScreen::drawLaneLayers (juce::Graphics& g, const LaneView& view, bool ppqValid, int from, int to)
+// Beneath the sidechain lane: the SPLIT divider, or in OVERLAY the output lane, which the
+// sidechain lane covers.
+void VhsScreen::drawBeneathSidechain (juce::Graphics& g, LaneCanvas& canvas, const LaneView& view, int from, int to)
 {
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff070a1e), 0.0f, 0.0f, juce::Colour (0xff111a48), 0.0f,
-                                             view.height, false));
-    g.fillRect (0, 0, (int) view.width, (int) view.height);
-    drawBeatGrid (g, view, ppqValid);
-
+    const float h = view.height;
     const int pathFrom = juce::jmax (from - pathReach, 0), pathTo = juce::jmin (to + pathReach, (int) view.width - 1);
-    drawLevelLanes (g, view, pathFrom, pathTo);
 
-    const float top = (splitView ? 0.53f : 0.14f) * view.height;
-    const float bottom = 0.92f * view.height;
-    drawGainAndRing (g, view, top, bottom, pathFrom, pathTo);
+    if (splitView)
+    {
+        g.setColour (juce::Colour (0xff6a7ad0).withAlpha (0.35f));
+        g.drawHorizontalLine (juce::roundToInt (0.51f * h), 0.0f, view.width);
+    }
+    else
+    {
+        paintOutputShape (canvas, makeLaneShape (outputPixels, 1.0f, 0.56f * h, 0.36f * h, pathFrom, pathTo));
+    }
+}
+
+// The sidechain lane (above the output lane in SPLIT), the gain and ring band over both, and
+// the hit marks over everything.
+void VhsScreen::drawSidechainAndAbove (juce::Graphics& g, LaneCanvas& canvas, const LaneView& view, int from, int to)
+{
+    const float h = view.height;
+    const int pathFrom = juce::jmax (from - pathReach, 0), pathTo = juce::jmin (to + pathReach, (int) view.width - 1);
+
+    if (splitView)
+    {
+        paintLaneShape (canvas, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.3f * h, 0.19f * h, pathFrom, pathTo), 0.65f);
+        paintOutputShape (canvas, makeLaneShape (outputPixels, 1.0f, 0.72f * h, 0.19f * h, pathFrom, pathTo));
+    }
+    else
+    {
+        paintLaneShape (canvas, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.56f * h, 0.36f * h, pathFrom, pathTo),
+                        0.45f);
+    }
+
+    const float top = (splitView ? 0.53f : 0.14f) * h;
+    const float bottom = 0.92f * h;
+    drawGainAndRing (canvas, view, top, bottom, pathFrom, pathTo);
     drawHitMarks (g, view, top, bottom);
 }
 
 // Sixteenths of the bar while the host plays (beat lines stronger), eight equal parts while it
 // does not. The unshifted grid leaves out the bar line on the left edge; the shifted one draws
 // the bar line where the bar starts and repeats the grid across the wrap.
-void VhsScreen::drawBeatGrid (juce::Graphics& g, const LaneView& view, bool ppqValid) const
+void VhsScreen::drawBeatGrid (juce::Graphics& g, const LaneView& view, const GridSettings& grid)
 {
-    int divisions = 8;
-
-    if (ppqValid)
-    {
-        const int sixteenths = juce::roundToInt (scope().barLengthQuarters.load() * 4.0);
-        divisions = sixteenths >= 2 ? sixteenths : 1;
-    }
-
-    const int beatEvery = juce::jmax (16 / juce::jmax ((int) scope().timeSigDenominator.load(), 1), 1);
+    const bool ppqValid = grid.ppqValid;
+    const int divisions = ppqValid ? (grid.sixteenths >= 2 ? grid.sixteenths : 1) : 8;
+    const int beatEvery = juce::jmax (16 / juce::jmax (grid.denominator, 1), 1);
     const auto beatLine = juce::Colour (0xff6a7ad0).withAlpha (0.4f);
     const auto otherLine = juce::Colour (0xff3a4a8a).withAlpha (0.35f);
     const int firstBar = view.shifted ? -1 : 0, lastBar = view.shifted ? 1 : 0;
@@ -160,27 +182,9 @@ void VhsScreen::updateSidechainScale()
     sidechainScale = loudest > 0.0001f ? juce::jlimit (1.0f, 8.0f, 0.95f / loudest) : 1.0f;
 }
 
-void VhsScreen::drawLevelLanes (juce::Graphics& g, const LaneView& view, int from, int to) const
-{
-    const float h = view.height;
-
-    if (splitView)
-    {
-        g.setColour (juce::Colour (0xff6a7ad0).withAlpha (0.35f));
-        g.drawHorizontalLine (juce::roundToInt (0.51f * h), 0.0f, view.width);
-        paintLaneShape (g, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.3f * h, 0.19f * h, from, to), 0.65f);
-        paintOutputShape (g, makeLaneShape (outputPixels, 1.0f, 0.72f * h, 0.19f * h, from, to));
-    }
-    else
-    {
-        paintOutputShape (g, makeLaneShape (outputPixels, 1.0f, 0.56f * h, 0.36f * h, from, to));
-        paintLaneShape (g, lu::Palette::output, makeLaneShape (sidechainPixels, sidechainScale, 0.56f * h, 0.36f * h, from, to), 0.45f);
-    }
-}
-
 // Gain 1 lies on top of the band and full ducking on its bottom; the ring amount fills up
 // from the bottom to 80 % of the band.
-void VhsScreen::drawGainAndRing (juce::Graphics& g, const LaneView& view, float top, float bottom, int from, int to) const
+void VhsScreen::drawGainAndRing (LaneCanvas& canvas, const LaneView& view, float top, float bottom, int from, int to) const
 {
     const float range = bottom - top;
 
@@ -198,10 +202,8 @@ void VhsScreen::drawGainAndRing (juce::Graphics& g, const LaneView& view, float 
                 gainLine.lineTo (point);
         }
 
-        g.setColour (lu::Palette::duck.withAlpha (0.18f));
-        g.strokePath (gainLine, stroke (4.0f));
-        g.setColour (lu::Palette::duck.brighter (0.2f));
-        g.strokePath (gainLine, stroke (1.4f));
+        canvas.strokePath (gainLine, stroke (4.0f), lu::Palette::duck.withAlpha (0.18f));
+        canvas.strokePath (gainLine, stroke (1.4f), lu::Palette::duck.brighter (0.2f));
     }
 
     if (isOn (rawValues.ringOn))
@@ -216,10 +218,8 @@ void VhsScreen::drawGainAndRing (juce::Graphics& g, const LaneView& view, float 
         ringArea.lineTo (to == (int) view.width - 1 ? view.width : (float) to, bottom);
         ringArea.closeSubPath();
 
-        g.setColour (lu::Palette::time.withAlpha (0.2f));
-        g.fillPath (ringArea);
-        g.setColour (lu::Palette::time.brighter (0.2f));
-        g.strokePath (ringArea, stroke (1.2f));
+        canvas.fillPath (ringArea, lu::Palette::time.withAlpha (0.2f));
+        canvas.strokePath (ringArea, stroke (1.2f), lu::Palette::time.brighter (0.2f));
     }
 }
 
@@ -265,25 +265,18 @@ void VhsScreen::drawPlayLine (juce::Graphics& g, const LaneView& view, std::int3
     g.drawVerticalLine (juce::roundToInt (x), 0.0f, view.height);
 }
 
-void VhsScreen::paintLaneShape (juce::Graphics& g, juce::Colour colour, const juce::Path& path, float fillAlpha)
+void VhsScreen::paintLaneShape (LaneCanvas& canvas, juce::Colour colour, const juce::Path& path, float fillAlpha)
 {
-    g.setColour (colour.withAlpha (0.18f));
-    g.strokePath (path, stroke (3.0f));
-    g.setColour (colour.withAlpha (fillAlpha));
-    g.fillPath (path);
-    g.setColour (colour.brighter (0.35f));
-    g.strokePath (path, stroke (0.9f));
+    canvas.strokePath (path, stroke (3.0f), colour.withAlpha (0.18f));
+    canvas.fillPath (path, colour.withAlpha (fillAlpha));
+    canvas.strokePath (path, stroke (0.9f), colour.brighter (0.35f));
 }
 
 // Red and cyan copies either side of the shape make colour fringes.
-void VhsScreen::paintOutputShape (juce::Graphics& g, const juce::Path& path)
+void VhsScreen::paintOutputShape (LaneCanvas& canvas, const juce::Path& path)
 {
-    g.setColour (juce::Colour (0xffff2050).withAlpha (0.22f));
-    g.fillPath (path, juce::AffineTransform::translation (-2.0f, 0.0f));
-    g.setColour (juce::Colour (0xff20e0ff).withAlpha (0.22f));
-    g.fillPath (path, juce::AffineTransform::translation (2.0f, 0.0f));
-    g.setColour (juce::Colour (0xffb7c0ff).withAlpha (0.95f));
-    g.fillPath (path);
-    g.setColour (juce::Colour (0xfff0f4ff).withAlpha (0.8f));
-    g.strokePath (path, stroke (0.7f));
+    canvas.fillPath (path, juce::Colour (0xffff2050).withAlpha (0.22f), juce::AffineTransform::translation (-2.0f, 0.0f));
+    canvas.fillPath (path, juce::Colour (0xff20e0ff).withAlpha (0.22f), juce::AffineTransform::translation (2.0f, 0.0f));
+    canvas.fillPath (path, juce::Colour (0xffb7c0ff).withAlpha (0.95f));
+    canvas.strokePath (path, stroke (0.7f), juce::Colour (0xfff0f4ff).withAlpha (0.8f));
 }

@@ -81,8 +81,14 @@ void VhsScreen::updateLanePicture (int lw, int lh)
 {
     if (laneImage.getWidth() != lw || laneImage.getHeight() != lh)
     {
-        laneImage = juce::Image (juce::Image::RGB, lw, lh, true);
-        cleanLanes = juce::Image (juce::Image::RGB, lw, lh, true);
+        for (auto* picture : { &laneImage, &laneBackground, &laneGround, &beneathSidechain, &cleanLanes })
+            *picture = juce::Image (juce::Image::RGB, lw, lh, true);
+
+        juce::Graphics g (laneBackground);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff070a1e), 0.0f, 0.0f, juce::Colour (0xff111a48), 0.0f, (float) lh, false));
+        g.fillRect (0, 0, lw, lh);
+
+        groundGrid = {};
     }
 }
 

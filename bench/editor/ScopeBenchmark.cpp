@@ -3,7 +3,9 @@
 //
 // scopeFramePlaying: as while the host plays at 120 bpm, each frame brings the 68 columns that
 // one thirtieth of a second fills. scopeFrameRedrawn: the whole lane picture drawn again, as
-// after a change of settings or of the sidechain's loudest column.
+// after a change of settings, size or bar shift (here a drag of the bar by one column).
+// scopeFrameRescaled: the sidechain's loudest column changed, so the sidechain lane is drawn
+// larger or smaller, which quiet music does a few times a second.
 #include "editor/VhsScreen.h"
 #include "processor/QuorpSidechainProcessor.h"
 #include "tests/support/ScopePatterns.h"
@@ -77,6 +79,20 @@ void scopeFramePlaying (benchmark::State& state)
 void scopeFrameRedrawn (benchmark::State& state)
 {
     PaintedScope painted (scaleOf (state));
+    auto& screen = *painted.screen;
+    const double column = screen.msPerColumn();
+    int frame = 0;
+
+    for (auto _ : state)
+    {
+        screen.setShiftMs ((++frame % 2 == 0) ? column : 2.0 * column);
+        painted.paint();
+    }
+}
+
+void scopeFrameRescaled (benchmark::State& state)
+{
+    PaintedScope painted (scaleOf (state));
     auto& loudest = painted.scope().sidechainLane[0];
     const float peak = loudest.load();
     int frame = 0;
@@ -91,3 +107,4 @@ void scopeFrameRedrawn (benchmark::State& state)
 
 BENCHMARK (scopeFramePlaying)->Arg (100)->Arg (175)->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK (scopeFrameRedrawn)->Arg (100)->Arg (175)->Unit (benchmark::kMillisecond)->MinTime (1.0);
+BENCHMARK (scopeFrameRescaled)->Arg (100)->Arg (175)->Unit (benchmark::kMillisecond)->MinTime (1.0);

@@ -91,39 +91,61 @@ protected:
         rig.ui().setProperty ("barShiftMs", GetParam().shiftInColumns * 2000.0 / 4096.0, nullptr);
         rig.screen->reloadUiState();
     }
+
+    /** Paints while columns are written, the last time after a new loudest sidechain column if
+        asked, and expects the frame a scope painting the final columns from scratch
+        shows. */
+    void expectTheFrameOfAWholeDrawing (bool rescaledLast, const juce::String& pictureName)
+    {
+        constexpr int paints = 6, columnsPerPaint = 300;
+        std::mt19937 random (99);
+        ScopeRig playing, fresh;
+        prepare (playing);
+        prepare (fresh);
+
+        // The loudest sidechain column stays the same, so the sidechain's scale does too (unless asked).
+        scopePatterns::fillBusy (playing.scope(), 5);
+        playing.scope().sidechainLane[7] = 0.85f;
+        playing.scope().lastColumn = GetParam().firstColumn;
+
+        for (int i = 0; i < paints; ++i)
+        {
+            render (*playing.screen, 1.0f);
+            writeColumns (playing.scope(), playing.scope().lastColumn, columnsPerPaint, random);
+        }
+
+        // A louder sidechain column among the last ones written makes the lane's scale smaller.
+        if (rescaledLast)
+        {
+            writeColumns (playing.scope(), playing.scope().lastColumn, 20, random);
+            playing.scope().sidechainLane[playing.scope().lastColumn.load()] = 0.95f;
+        }
+
+        const auto redrawn = render (*playing.screen, 1.0f);
+
+        // The same number of paints (so the same noise), all of them of the final columns.
+        copyLanes (playing.scope(), fresh.scope());
+        juce::Image whole;
+
+        for (int i = 0; i <= paints; ++i)
+            whole = render (*fresh.screen, 1.0f);
+
+        EXPECT_LE (largestDifference (redrawn, whole), 1) << "in " << differingPixels (redrawn, whole).toString();
+        writePng (redrawn, pictureName);
+    }
 };
 } // namespace
 
 TEST_P (LaneRedraw, APaintOfNewColumnsGivesTheFrameOfAWholeDrawing)
 {
-    constexpr int paints = 6, columnsPerPaint = 300;
-    std::mt19937 random (99);
-    ScopeRig playing, fresh;
-    prepare (playing);
-    prepare (fresh);
+    expectTheFrameOfAWholeDrawing (false, juce::String ("scope_redrawn_") + GetParam().name);
+}
 
-    // The loudest sidechain column stays the same, so the sidechain's scale does too.
-    scopePatterns::fillBusy (playing.scope(), 5);
-    playing.scope().sidechainLane[7] = 0.85f;
-    playing.scope().lastColumn = GetParam().firstColumn;
-
-    for (int i = 0; i < paints; ++i)
-    {
-        render (*playing.screen, 1.0f);
-        writeColumns (playing.scope(), playing.scope().lastColumn, columnsPerPaint, random);
-    }
-
-    const auto redrawn = render (*playing.screen, 1.0f);
-
-    // The same number of paints (so the same noise), all of them of the final columns.
-    copyLanes (playing.scope(), fresh.scope());
-    juce::Image whole;
-
-    for (int i = 0; i <= paints; ++i)
-        whole = render (*fresh.screen, 1.0f);
-
-    EXPECT_LE (largestDifference (redrawn, whole), 1) << "in " << differingPixels (redrawn, whole).toString();
-    writePng (redrawn, juce::String ("scope_redrawn_") + GetParam().name);
+// A quieter loudest column draws the sidechain lane at a new scale, which is drawn again over
+// the lanes kept beneath it rather than with the whole picture.
+TEST_P (LaneRedraw, ANewSidechainScaleGivesTheFrameOfAWholeDrawing)
+{
+    expectTheFrameOfAWholeDrawing (true, juce::String ("scope_rescaled_") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P (Bars, LaneRedraw,

@@ -72,23 +72,29 @@ inline bool sameImage (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-/** Writes the picture as folder/name.png, making the folder, and reads it back. */
+/** Writes the picture as folder/name.png, making the folder, and reads it back.
+
+    Tests run in parallel processes, and several may write the same picture at once: each writes
+    a file of its own and moves it into place whole, so no one reads a half-written picture. */
 inline ::testing::AssertionResult writePng (const juce::Image& picture, const juce::File& folder, const juce::String& name)
 {
     if (! folder.createDirectory())
         return ::testing::AssertionFailure() << "cannot make " << folder.getFullPathName();
 
     const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
+    juce::TemporaryFile written (file);
 
     {
-        juce::FileOutputStream out (file);
+        juce::FileOutputStream out (written.getFile());
 
         if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
-            return ::testing::AssertionFailure() << "cannot write " << file.getFullPathName();
+            return ::testing::AssertionFailure() << "cannot write " << written.getFile().getFullPathName();
     }
 
-    const auto readBack = juce::ImageFileFormat::loadFrom (file);
+    const auto readBack = juce::ImageFileFormat::loadFrom (written.getFile());
+
+    if (! written.overwriteTargetFileWithTemporary())
+        return ::testing::AssertionFailure() << "cannot move the picture to " << file.getFullPathName();
 
     if (readBack.getBounds() != picture.getBounds())
         return ::testing::AssertionFailure() << "cannot read back " << file.getFullPathName();
