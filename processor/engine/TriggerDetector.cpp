@@ -251,7 +251,10 @@ QS_ALWAYS_INLINE void TriggerDetector::processTransientStretch (Running& running
 template <bool byReciprocal>
 QS_ALWAYS_INLINE void TriggerDetector::runTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept
 {
-    constexpr int lag = 4;
+    // Far enough behind that a level's square root has long been worked out when its decision
+    // needs it: each sample's path from input to decision then holds fewer places in the
+    // processor's queues while it waits.
+    constexpr int lag = 8;
     alignas (16) double levels[stretchLength + lag];
     const WindowMean mean (rmsLength);
     double evenSum = 0.0;
