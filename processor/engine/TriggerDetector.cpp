@@ -260,9 +260,20 @@ QS_ALWAYS_INLINE void TriggerDetector::runTransientStretch (Running& running, co
     double evenSum = 0.0;
     auto local = running;
 
+    // The +5 dB lift and its widening need no state either: worked out ahead, they leave the
+    // sample's path through the loop.
+    float lifted[stretchLength];
+    double widened[stretchLength];
+
+    for (int i = 0; i < count; ++i)
+    {
+        lifted[i] = gained[i] * plus5Db;
+        widened[i] = (double) lifted[i];
+    }
+
     for (int k = 0; k < count + lag; ++k)
     {
-        const double sum = k < count ? feedTransient (local, gained[k]) : 0.0;
+        const double sum = k < count ? feedTransient (local, gained[k], lifted[k], widened[k]) : 0.0;
 
         // From register to register: loading the pair across two fresh stores would stall.
         if (k % 2 == 0)
@@ -293,12 +304,12 @@ QS_ALWAYS_INLINE bool TriggerDetector::processSustained (Running& running, float
     return running.gate && !wasOpen;
 }
 
-/** The shaping and the RMS window of one Transient-mode sample; returns the window's new
-    running sum.
+/** The shaping and the RMS window of one Transient-mode sample s, given also lifted by 5 dB
+    (s * plus5Db) and that widened to double; returns the window's new running sum.
 */
-QS_ALWAYS_INLINE double TriggerDetector::feedTransient (Running& running, float s) noexcept
+QS_ALWAYS_INLINE double TriggerDetector::feedTransient (Running& running, float s, float lifted, double widened) noexcept
 {
-    const double y = highPassStep (running.highPass, s * plus5Db);
+    const double y = highPassStep (running.highPass, widened);
     const bool filterFinite = std::isfinite (y);
 
     // A filter that has run off to infinity would stay there; start it again from rest.
@@ -308,7 +319,7 @@ QS_ALWAYS_INLINE double TriggerDetector::feedTransient (Running& running, float 
     // A filter output beyond the float range follows as infinity, which resets the follower.
     const float e = filterFinite ? (float) std::abs (y) : 0.0f;
     running.peakFiltered = std::isfinite (e) ? follow (running.peakFiltered, e, release) : 0.0f;
-    running.peakShaped = follow (running.peakShaped, finiteOrZero (std::abs (plus5Db * s * running.peakFiltered)), release);
+    running.peakShaped = follow (running.peakShaped, finiteOrZero (std::abs (lifted * running.peakFiltered)), release);
 
     const float shaped = s * running.peakFiltered * running.peakShaped;
     pushRmsValue (running, finiteOrZero (shaped * shaped));

@@ -69,7 +69,7 @@ private:
 
     template <bool byReciprocal>
     void runTransientStretch (Running& running, const float* gained, int count, bool* fired) noexcept;
-    double feedTransient (Running& running, float s) noexcept;
+    double feedTransient (Running& running, float s, float lifted, double widened) noexcept;
     bool decideTransient (Running& running, double level) const noexcept;
     static void countDownHold (Running& running) noexcept;
     void pushRmsValue (Running& running, float q) noexcept;
