@@ -6,16 +6,13 @@
 #include "editor/EditorUiKeys.h"
 #include "processor/ParameterIds.h"
 #include "processor/QuorpSidechainProcessor.h"
+#include "processor/engine/EngineParams.h"
 
 #include <initializer_list>
 
 namespace
 {
-// Triggers and their detector settings, by choice index.
-constexpr int sourceSidechain = 0;
-constexpr int sourceTempo = 2;
-constexpr int sourceSidechainAndMidi = 3;
-constexpr int detectTransient = 0;
+// Length modes by choice index.
 constexpr int lengthFree = 3;
 constexpr int lengthSync = 4;
 
@@ -124,11 +121,11 @@ void QuorpSidechainEditor::updateControlStates()
         repaintPagePanel();
     }
 
-    const auto listensToSidechain = source == sourceSidechain || source == sourceSidechainAndMidi;
-    detModeBox.setEnabled (source != sourceTempo);
+    const auto listensToSidechain = source == EngineParams::sourceSidechain || source == EngineParams::sourceSidechainOrMidi;
+    detModeBox.setEnabled (source != EngineParams::sourceTempo);
     enableAll ({ &scGainKnob, &sensKnob, &listenButton }, listensToSidechain);
-    enableAll ({ &threshKnob, &detHpfKnob, &holdKnob }, listensToSidechain && detMode == detectTransient);
-    rateBox.setEnabled (source == sourceTempo);
+    enableAll ({ &threshKnob, &detHpfKnob, &holdKnob }, listensToSidechain && detMode == EngineParams::detectTransient);
+    rateBox.setEnabled (source == EngineParams::sourceTempo);
 
     lengthKnob.setEnabled (lenMode == lengthFree);
     lenSyncBox.setEnabled (lenMode == lengthSync);

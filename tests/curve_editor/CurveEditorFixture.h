@@ -5,6 +5,7 @@
 #include "processor/QuorpSidechainProcessor.h"
 #include "processor/curves/CurveSanitising.h"
 #include "tests/processor/CurveTestHelpers.h"
+#include "tests/ui/UiTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -168,12 +169,7 @@ inline juce::ModifierKeys shift()
 /** The whole component painted as the window would paint it, at a display scale. */
 inline juce::Image paintAtScale (juce::Component& component, float scale)
 {
-    juce::Image picture (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
-                         juce::roundToInt ((float) component.getHeight() * scale), true);
-    juce::Graphics g (picture);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-    return picture;
+    return uitest::paintComponentAtScale (component, scale);
 }
 
 } // namespace curvetest

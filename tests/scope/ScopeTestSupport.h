@@ -66,12 +66,7 @@ protected:
 /** The component painted at a display scale, as a window on a screen of that scale would. */
 inline juce::Image render (juce::Component& component, float scale)
 {
-    juce::Image picture (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
-                         juce::roundToInt ((float) component.getHeight() * scale), true);
-    juce::Graphics g (picture);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, false);
-    return picture;
+    return uitest::paintComponentAtScale (component, scale);
 }
 
 inline void writePng (const juce::Image& picture, const juce::String& name)

@@ -25,6 +25,17 @@ inline juce::Image paintComponent (juce::Component& component)
                       [&] (juce::Graphics& g) { component.paintEntireComponent (g, false); });
 }
 
+/** The component painted at a display scale, as a window on a screen of that scale would. */
+inline juce::Image paintComponentAtScale (juce::Component& component, float scale)
+{
+    juce::Image picture (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
+                         juce::roundToInt ((float) component.getHeight() * scale), true);
+    juce::Graphics g (picture);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    component.paintEntireComponent (g, false);
+    return picture;
+}
+
 /** The largest difference of the four channels, 0 to 255. */
 inline int channelDistance (juce::Colour a, juce::Colour b)
 {
