@@ -4,6 +4,8 @@
     them unchecked, so on a bare X server without a window manager (xvfb-run) the first desktop
     window fails with BadAtom. Interning the atoms first, on a connection kept open while
     windows are made (so that the server does not reset), lets tests open real windows.
+    While it lives, an X error about a window that no longer exists (another test program's,
+    on the shared display) does not end the program, as it would under Xlib's default handler.
     Needs X11 linked into the program. */
 class WindowManagerAtoms
 {
