@@ -17,6 +17,19 @@ constexpr int maxWidth = 2170;
 constexpr int maxHeight = 1432;
 constexpr double aspectRatio = (double) canvasWidth / (double) canvasHeight;
 
+/** The height limits handed to the framework's constrainer: the whole pixels just outside the
+    heights that the aspect gives at the width limits (744 / aspect = 490.8, 2170 / aspect =
+    1431.5), not the window heights 491 and 1432 that those round to. With a limit the aspect
+    cannot reach, the VST3 wrapper's size check takes the height limit as binding, works out
+    the width from it (491 x aspect = 744.3) and rounds that up to 745. With the height limits
+    outside, the width limits always bind, and every rounding of a height worked out from them
+    (up in that check, to the nearest pixel in the constrainer and the CLAP size fit) gives
+    the window sizes 744 x 491 and 2170 x 1432 exactly. */
+constexpr int minHeightLimit = (int) (minWidth / aspectRatio);
+constexpr int maxHeightLimit = (int) (maxWidth / aspectRatio) + 1;
+
+static_assert (minHeightLimit == minHeight - 1 && maxHeightLimit == maxHeight);
+
 constexpr int tooltipDelayMs = 600;
 constexpr int timerHz = 10;
 constexpr int resizeSettleMs = 150;

@@ -79,7 +79,7 @@ QuorpSidechainEditor::QuorpSidechainEditor (QuorpSidechainProcessor& processor)
     const auto scale = EditorUiKeys::toScale (uiTree().getProperty (EditorUiKeys::uiScale, 1.0));
 
     setResizable (true, true);
-    setResizeLimits (EditorDesign::minWidth, EditorDesign::minHeight, EditorDesign::maxWidth, EditorDesign::maxHeight);
+    setResizeLimits (EditorDesign::minWidth, EditorDesign::minHeightLimit, EditorDesign::maxWidth, EditorDesign::maxHeightLimit);
     getConstrainer()->setFixedAspectRatio (EditorDesign::aspectRatio);
 
     setSize (juce::roundToInt (EditorDesign::canvasWidth * scale), juce::roundToInt (EditorDesign::canvasHeight * scale));

@@ -67,8 +67,11 @@ TEST (EditorWindow, IsResizableByHostAndCornerAtTheFixedAspectWithinLimits)
     EXPECT_TRUE (editor.isResizable());
     auto* constrainer = editor.getConstrainer();
     ASSERT_NE (constrainer, nullptr);
+    // The height limits lie just outside the heights that the aspect reaches at the width
+    // limits (490.8 and 1431.5), so that the width limits bind; the window itself stays within
+    // 744 x 491 and 2170 x 1432.
     EXPECT_EQ (constrainer->getMinimumWidth(), 744);
-    EXPECT_EQ (constrainer->getMinimumHeight(), 491);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 490);
     EXPECT_EQ (constrainer->getMaximumWidth(), 2170);
     EXPECT_EQ (constrainer->getMaximumHeight(), 1432);
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1240.0 / 818.0);
@@ -83,6 +86,61 @@ TEST (EditorWindow, IsResizableByHostAndCornerAtTheFixedAspectWithinLimits)
     EXPECT_TRUE (hasCorner);
     EXPECT_EQ (editor.getProperties()["qpSkin"], juce::var (0));
 }
+
+// The constrainer (the corner resizer's, and the standalone window's through its frame) turns
+// every size below or above the limits into exactly the smallest or largest window, from
+// whichever edges the user drags.
+struct ConstrainedCase
+{
+    const char* name;
+    int width, height;
+    bool top, left, bottom, right; // the edges being dragged
+    int expectedWidth, expectedHeight;
+};
+
+void PrintTo (const ConstrainedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ConstrainedSize : public ::testing::TestWithParam<ConstrainedCase>
+{
+protected:
+    EditorHarness harness;
+};
+
+TEST_P (ConstrainedSize, IsExactlyTheLimitSize)
+{
+    const auto& c = GetParam();
+    auto& editor = harness.open();
+    const auto old = editor.getBounds();
+    juce::Rectangle<int> bounds (c.left ? old.getRight() - c.width : old.getX(), c.top ? old.getBottom() - c.height : old.getY(),
+                                 c.width, c.height);
+
+    editor.getConstrainer()->checkBounds (bounds, old, { 0, 0, 8000, 8000 }, c.top, c.left, c.bottom, c.right);
+
+    EXPECT_EQ (bounds.getWidth(), c.expectedWidth);
+    EXPECT_EQ (bounds.getHeight(), c.expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Limits, ConstrainedSize,
+    ::testing::Values (ConstrainedCase{ "corner_below", 600, 300, false, false, true, true, 744, 491 },
+                       ConstrainedCase{ "corner_just_below", 744, 490, false, false, true, true, 744, 491 },
+                       ConstrainedCase{ "top_left_below", 600, 300, true, true, false, false, 744, 491 },
+                       ConstrainedCase{ "bottom_edge_below", 1240, 300, false, false, true, false, 744, 491 },
+                       ConstrainedCase{ "right_edge_below", 300, 818, false, false, false, true, 744, 491 },
+                       ConstrainedCase{ "left_edge_below", 300, 818, false, true, false, false, 744, 491 },
+                       ConstrainedCase{ "top_edge_below", 1240, 300, true, false, false, false, 744, 491 },
+                       ConstrainedCase{ "no_edge_below", 600, 300, false, false, false, false, 744, 491 },
+                       ConstrainedCase{ "corner_above", 4000, 3000, false, false, true, true, 2170, 1432 },
+                       ConstrainedCase{ "corner_just_above", 2171, 1433, false, false, true, true, 2170, 1432 },
+                       ConstrainedCase{ "corner_too_tall", 3000, 1500, false, false, true, true, 2170, 1432 },
+                       ConstrainedCase{ "bottom_edge_above", 1240, 3000, false, false, true, false, 2170, 1432 },
+                       ConstrainedCase{ "right_edge_above", 4000, 818, false, false, false, true, 2170, 1432 },
+                       ConstrainedCase{ "no_edge_above", 4000, 3000, false, false, false, false, 2170, 1432 }),
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The "UI" keys

@@ -2,6 +2,7 @@
 // aspect and within its limits, closed and opened again, while another thread keeps processing
 // audio, and again right after a state restore.
 #include "HostedPlugin.h"
+#include "HostedState.h"
 #include "WindowManagerAtoms.h"
 
 #include <atomic>
@@ -110,6 +111,27 @@ protected:
 
     static double aspectOf (juce::Rectangle<int> r) { return (double) r.getWidth() / r.getHeight(); }
 
+    /** The editor's "uiScale" in the plug-in's saved state; 0 when there is none. */
+    double storedScale() const
+    {
+        const auto xml = HostedState::productState (*plugin);
+        const auto* ui = xml != nullptr ? xml->getChildByName ("UI") : nullptr;
+        return ui != nullptr ? ui->getDoubleAttribute ("uiScale") : 0.0;
+    }
+
+    void storeScale (double scale)
+    {
+        auto xml = HostedState::productState (*plugin);
+        ASSERT_NE (xml, nullptr);
+        auto* ui = xml->getChildByName ("UI");
+
+        if (ui == nullptr)
+            ui = xml->createNewChildElement ("UI");
+
+        ui->setAttribute ("uiScale", scale);
+        HostedState::setComponentState (*plugin, HostedState::productBlock (*xml));
+    }
+
     WindowManagerAtoms atoms;
     std::unique_ptr<AudioThread> audio;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -132,9 +154,8 @@ TEST_F (HostedEditor, OpensResizesAtItsAspectAndClosesWhileAudioRuns)
     EXPECT_EQ (tooLarge.getWidth(), 2170);
     EXPECT_EQ (tooLarge.getHeight(), 1432);
 
-    // Between the two limits the aspect decides; the framework's rounding may add a pixel.
     const auto tooSmall = hostResize (300, 200);
-    EXPECT_NEAR (tooSmall.getWidth(), 744, 1);
+    EXPECT_EQ (tooSmall.getWidth(), 744);
     EXPECT_EQ (tooSmall.getHeight(), 491);
 
     const auto chosen = hostResize (992, 700);
@@ -149,6 +170,69 @@ TEST_F (HostedEditor, OpensResizesAtItsAspectAndClosesWhileAudioRuns)
     EXPECT_EQ (reopened.getWidth(), chosen.getWidth());
     EXPECT_NEAR (reopened.getHeight(), chosen.getHeight(), 1);
 }
+
+// At and beyond its limits the editor takes exactly its smallest and largest sizes, whether a
+// stored scale opens it there or the host asks for a size, and then stores exactly that scale.
+struct LimitCase
+{
+    const char* name;
+    double storedScale;          // 0: none stored
+    int askedWidth, askedHeight; // 0: the host asks for nothing
+    int width, height;
+};
+
+void PrintTo (const LimitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostedEditorAtItsLimits : public HostedEditor,
+                                public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+TEST_P (HostedEditorAtItsLimits, TakesExactlyTheLimitSize)
+{
+    const auto& c = GetParam();
+
+    if (c.storedScale > 0.0)
+        storeScale (c.storedScale);
+
+    auto& window = openEditor();
+
+    if (c.askedWidth > 0)
+        hostResize (c.askedWidth, c.askedHeight);
+
+    EXPECT_EQ (window.getWidth(), c.width);
+    EXPECT_EQ (window.getHeight(), c.height);
+
+    if (c.askedWidth == 0)
+    {
+        EXPECT_EQ (storedScale(), c.storedScale) << "opening leaves the stored scale alone";
+        letHostWindowSettle();
+        return;
+    }
+
+    // The scale is stored once the size has settled; as the editor works it out, in floats.
+    const auto expectedScale = (float) c.width / 1240.0f;
+    for (int wait = 0; wait < 30 && (float) storedScale() != expectedScale; ++wait)
+        HostedPlugin::pumpMessages (100);
+
+    EXPECT_EQ ((float) storedScale(), expectedScale);
+    EXPECT_EQ (window.getWidth(), c.width) << "and the size stays";
+    letHostWindowSettle();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sizes, HostedEditorAtItsLimits,
+    ::testing::Values (LimitCase{ "stored_below", 0.3, 0, 0, 744, 491 }, LimitCase{ "stored_smallest", 0.6, 0, 0, 744, 491 },
+                       LimitCase{ "stored_largest", 1.75, 0, 0, 2170, 1432 }, LimitCase{ "stored_above", 2.5, 0, 0, 2170, 1432 },
+                       LimitCase{ "asked_below", 0.0, 600, 300, 744, 491 }, LimitCase{ "asked_far_below", 0.0, 300, 200, 744, 491 },
+                       LimitCase{ "asked_too_narrow", 0.0, 700, 1000, 744, 491 }, LimitCase{ "asked_smallest", 0.0, 744, 491, 744, 491 },
+                       LimitCase{ "asked_above", 0.0, 4000, 3000, 2170, 1432 }, LimitCase{ "asked_too_tall", 0.0, 3000, 1500, 2170, 1432 },
+                       LimitCase{ "asked_largest", 0.0, 2170, 1432, 2170, 1432 }),
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 TEST_F (HostedEditor, SurvivesAStateRestoreWhileOpenAndClosingRightAfterOne)
 {

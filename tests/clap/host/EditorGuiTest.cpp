@@ -100,9 +100,7 @@ TEST_F (EditorGui, AdjustSizeKeepsTheLimitsAndTheAspect)
     EXPECT_EQ (adjusted ({ 1500, 1500 }), (Size{ 1500, 990 }));
     EXPECT_EQ (adjusted ({ 2000, 900 }), (Size{ 1364, 900 }));
 
-    const auto smallest = adjusted ({ 100, 100 });
-    EXPECT_EQ (smallest.height, 491u);
-    EXPECT_NEAR (smallest.width, 744, 1);
+    EXPECT_EQ (adjusted ({ 100, 100 }), (Size{ 744, 491 }));
 
     for (const auto wanted : { Size{ 1000, 2000 }, Size{ 1777, 1111 }, Size{ 745, 492 }, Size{ 2169, 1500 } })
     {
@@ -133,6 +131,92 @@ TEST_F (EditorGui, SetSizeTakesSizesAtTheAspectAndTheScaleIsKept)
     EXPECT_EQ (size(), (Size{ 1364, 900 })) << "the scale travels with the plug-in";
     closeGui();
 }
+
+// At and beyond its limits the editor takes exactly its smallest and largest sizes, whether a
+// stored scale opens it there or the host asks for a size (adjusted, then set, as the CLAP gui
+// extension has it), and then stores exactly that scale.
+struct LimitCase
+{
+    const char* name;
+    const char* storedScale; // empty: none stored
+    Size asked;              // 0 x 0: the host asks for nothing
+    Size expected;
+};
+
+void PrintTo (const LimitCase& limitCase, std::ostream* out)
+{
+    *out << limitCase.name;
+}
+
+class EditorGuiAtItsLimits : public EditorGui,
+                             public ::testing::WithParamInterface<LimitCase>
+{
+protected:
+    /** A fresh instance's state with the editor's scale stored in its "UI" node. */
+    void storeScale (const std::string& scale)
+    {
+        const auto saved = instance.saveState (4096);
+        ASSERT_TRUE (saved.has_value());
+        auto xml = xmlInState (*saved);
+        ASSERT_EQ (xml.find ("uiScale"), std::string::npos);
+
+        const auto ui = xml.find ("<UI");
+        const auto attribute = " uiScale=\"" + scale + "\"";
+
+        if (ui != std::string::npos)
+            xml.insert (ui + 3, attribute);
+        else
+            xml.insert (xml.rfind ("</"), "<UI" + attribute + "/>");
+
+        ASSERT_TRUE (instance.loadState (stateWithXml (*saved, xml), 4096));
+    }
+};
+
+TEST_P (EditorGuiAtItsLimits, TakesExactlyTheLimitSize)
+{
+    const auto& c = GetParam();
+    const std::string stored = c.storedScale;
+
+    if (!stored.empty())
+        storeScale (stored);
+
+    openGui();
+
+    if (c.asked.width == 0)
+    {
+        EXPECT_EQ (size(), c.expected);
+        EXPECT_EQ (storedScale(), std::stod (stored)) << "opening leaves the stored scale alone";
+        closeGui();
+        return;
+    }
+
+    const auto adjustedSize = adjusted (c.asked);
+    EXPECT_EQ (adjustedSize, c.expected);
+    EXPECT_TRUE (gui->set_size (plugin, adjustedSize.width, adjustedSize.height));
+    EXPECT_EQ (size(), c.expected);
+
+    // The scale is stored once the size has settled; as the editor works it out, in floats.
+    const auto expectedScale = static_cast<float> (c.expected.width) / 1240.0f;
+    for (int wait = 0; wait < 30 && static_cast<float> (storedScale()) != expectedScale; ++wait)
+        host.runMainLoop (std::chrono::milliseconds (100));
+
+    EXPECT_EQ (static_cast<float> (storedScale()), expectedScale);
+    EXPECT_EQ (size(), c.expected) << "and the size stays";
+    closeGui();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Sizes, EditorGuiAtItsLimits,
+    ::testing::Values (LimitCase{ "stored_below", "0.3", {}, { 744, 491 } }, LimitCase{ "stored_smallest", "0.6", {}, { 744, 491 } },
+                       LimitCase{ "stored_largest", "1.75", {}, { 2170, 1432 } }, LimitCase{ "stored_above", "2.5", {}, { 2170, 1432 } },
+                       LimitCase{ "asked_below", "", { 600, 300 }, { 744, 491 } }, LimitCase{ "asked_far_below", "", { 100, 100 }, { 744, 491 } },
+                       LimitCase{ "asked_too_narrow", "", { 700, 1000 }, { 744, 491 } },
+                       LimitCase{ "asked_smallest", "", { 744, 491 }, { 744, 491 } },
+                       LimitCase{ "asked_above", "", { 4000, 3000 }, { 2170, 1432 } },
+                       LimitCase{ "asked_too_tall", "", { 3000, 1500 }, { 2170, 1432 } },
+                       LimitCase{ "asked_largest", "", { 2170, 1432 }, { 2170, 1432 } }),
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 TEST_F (EditorGui, OpensResizesAndClosesWhileAudioRunsAndRightAfterARestore)
 {

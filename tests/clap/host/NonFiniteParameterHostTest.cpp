@@ -2,6 +2,7 @@
 // through the built .clap: a stored "nan" restores as the parameter's default and is not saved
 // again; a non-finite value event is ignored; the output stays finite and keeps ducking.
 #include "ProgrammeRun.h"
+#include "StateText.h"
 #include "tests/support/StoredNaNText.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,10 @@ namespace clap_test
 {
 namespace
 {
-/** The state with the value of every stored parameter replaced by the text. The state is the
-    processor's XML behind a marker and the text's length (4 bytes each), ending in a zero. */
+/** The state with the value of every stored parameter replaced by the text. */
 std::vector<uint8_t> withEveryParameterValue (const std::vector<uint8_t>& state, const std::string& text)
 {
-    constexpr size_t header = 8;
-    std::string xml (state.begin() + header, state.end());
-    xml.resize (xml.find ('\0'));
+    auto xml = xmlInState (state);
 
     for (auto at = xml.find ("<PARAM "); at != std::string::npos; at = xml.find ("<PARAM ", at + 1))
     {
@@ -31,14 +29,7 @@ std::vector<uint8_t> withEveryParameterValue (const std::vector<uint8_t>& state,
         xml.replace (valueStart, xml.find ('"', valueStart) - valueStart, text);
     }
 
-    std::vector<uint8_t> changed (state.begin(), state.begin() + 4);
-
-    for (int shift = 0; shift < 32; shift += 8)
-        changed.push_back (static_cast<uint8_t> (xml.size() >> shift));
-
-    changed.insert (changed.end(), xml.begin(), xml.end());
-    changed.push_back (0);
-    return changed;
+    return stateWithXml (state, xml);
 }
 
 class NonFiniteParameterClap : public ::testing::Test
