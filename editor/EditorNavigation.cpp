@@ -88,14 +88,22 @@ void QuorpSidechainEditor::bindBandControls()
 
     curveEditor.setTarget (editedCurveIndex(), slot);
 
-    depthAttachment.reset();
-    morphAttachment.reset();
-    ringDepthAttachment.reset();
-    attachSlider (depthKnob, ParameterIds::depth (band), depthAttachment);
-    attachSlider (morphKnob, ParameterIds::morph (band), morphAttachment);
-    attachSlider (ringDepthKnob, ParameterIds::ringDepth (band), ringDepthAttachment);
+    // A knob the user holds keeps its parameter (and DEPTH its colour) until it is released;
+    // the band is read when the rebind runs, so it binds to the band selected by then.
+    depthRebind.run ([this]
+                     {
+                         depthAttachment.reset();
+                         attachSlider (depthKnob, ParameterIds::depth (band), depthAttachment);
+                         depthKnob.setKnobColour (EditorDesign::bandColour (band)); });
+    morphRebind.run ([this]
+                     {
+                         morphAttachment.reset();
+                         attachSlider (morphKnob, ParameterIds::morph (band), morphAttachment); });
+    ringDepthRebind.run ([this]
+                         {
+                             ringDepthAttachment.reset();
+                             attachSlider (ringDepthKnob, ParameterIds::ringDepth (band), ringDepthAttachment); });
 
-    depthKnob.setKnobColour (EditorDesign::bandColour (band));
     updateControlStates();
     repaintPagePanel();
 }

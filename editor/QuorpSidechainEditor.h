@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CurveEditor.h"
+#include "editor/HeldKnobRebind.h"
 #include "editor/VhsScreen.h"
 #include "ui/DefaultLookAndFeelHolder.h"
 #include "ui/Knob.h"
@@ -231,6 +232,12 @@ private:
     int32_t band = 0;
     int32_t slot = 0;
     bool lastMultiband = false;
+
+    // Rebinds of the per-band knobs, held back while the user drags one (declared after the
+    // knobs, whose sliders they watch).
+    HeldKnobRebind depthRebind{ depthKnob.slider };
+    HeldKnobRebind morphRebind{ morphKnob.slider };
+    HeldKnobRebind ringDepthRebind{ ringDepthKnob.slider };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorpSidechainEditor)
 };
