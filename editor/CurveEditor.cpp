@@ -33,6 +33,12 @@ CurveEditor::~CurveEditor() = default;
 
 void CurveEditor::setTarget (int32_t newCurveIndex, int32_t newSlot)
 {
+    // The editor can move us to another curve while the user drags (the host switching
+    // multiband): the drag ends here, and its edits are already in the curve, so the host is
+    // told now, as a release would have.
+    if (isDragging())
+        notifyHost();
+
     curveIndex = newCurveIndex;
     slot = newCurveIndex < CurveSet::firstRingIndex ? newSlot : 0;
     band = curveIndex % 4;

@@ -89,6 +89,25 @@ TEST_F (CurveEditorFixture, EveryDragStepIsPlayedAndTheHostHearsOnRelease)
     EXPECT_EQ (notifications.stateChanges, 1);
 }
 
+// The editor moves the curve editor to another curve when the host switches multiband, even
+// while the user drags: the drag ends there, and the host still hears of its edits, once.
+TEST_F (CurveEditorFixture, ADragCutShortByANewTargetStillTellsTheHostOnce)
+{
+    useCurve (0, 0, fourPoints);
+    useCurve (2, 0, fourPoints);
+    press (pointOnScreen (1));
+    dragTo (editor.toScreen (0.3f, 0.8f));
+
+    editor.setTarget (2, 0);
+    EXPECT_EQ (notifications.stateChanges, 1);
+
+    dragTo (editor.toScreen (0.3f, 0.1f));
+    release();
+    EXPECT_EQ (notifications.stateChanges, 1);
+    EXPECT_NEAR (curve (0, 0)[1].y, 0.8f, 1.0e-5f) << "the first curve kept the edit";
+    expectCurve (curve (2, 0), fourPoints);
+}
+
 TEST_F (CurveEditorFixture, AClickOnAPointThatDoesNotMoveItStillTellsTheHostOnce)
 {
     useCurve (0, 0, fourPoints);
