@@ -1,5 +1,7 @@
 #include "editor/HeldKnobRebind.h"
 
+#include <utility>
+
 HeldKnobRebind::HeldKnobRebind (juce::Slider& sliderToWatch)
     : slider (sliderToWatch)
 {
@@ -29,10 +31,6 @@ void HeldKnobRebind::run (std::function<void()> rebind)
 
 void HeldKnobRebind::dragEnded()
 {
-    if (pending == nullptr)
-        return;
-
-    const auto rebind = std::move (pending);
-    pending = nullptr;
-    rebind();
+    if (const auto rebind = std::exchange (pending, nullptr))
+        rebind();
 }
